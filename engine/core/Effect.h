@@ -1,0 +1,49 @@
+// Effect: the contract every visual element of a production implements.
+//
+// The demo system clones a registered template per effect block, hands the
+// clone its parameter group, lets it declare its tracks, gives it its track
+// set, calls init once and then, while its start/stop track is active,
+// preDraw / draw / postDraw every frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ParameterGroup;
+class TrackSet;
+class TrackInterpolate;
+
+class Effect {
+public:
+    Effect() = default;
+    virtual ~Effect() = default;
+
+    Effect(const Effect&) = delete;
+    Effect& operator=(const Effect&) = delete;
+
+    virtual void preDraw(int32_t time);
+    virtual void draw(int32_t time, int32_t delta);
+    virtual void postDraw(int32_t time);
+    virtual void init();
+    virtual void reset();
+    virtual void musicEvent();
+    // A fresh, default-constructed instance of the same class.
+    virtual std::unique_ptr<Effect> clone() const;
+    virtual void declareTracks();
+
+    void declareTrack(const std::string& name);
+    TrackInterpolate* getTrack(const std::string& name) const;
+
+    void setParameterGroup(ParameterGroup* group) { parameterGroup = group; }
+    ParameterGroup* getParameterGroup() const { return parameterGroup; }
+    const std::vector<std::string>& getDeclaredTracks() const { return declaredTracks; }
+    void setTrackSet(TrackSet* set) { trackSet = set; }
+    TrackSet* getTrackSet() const { return trackSet; }
+
+protected:
+    ParameterGroup* parameterGroup = nullptr;
+    std::vector<std::string> declaredTracks;
+    TrackSet* trackSet = nullptr;
+};

@@ -1,0 +1,66 @@
+#include "resources/ResourceAccess.h"
+
+#include "resources/Binary.h"
+#include "resources/FileBuffer.h"
+#include "resources/ResourceArchive.h"
+
+#include <iostream>
+
+namespace {
+
+int resourceMode = Files;
+bool resourceVerbose = false;
+
+void logLoad(const char* what, const std::string& name) {
+    if (resourceVerbose) std::cout << what << name << std::endl;
+}
+
+std::unique_ptr<FileBuffer> openBuffer(const std::string& name, int mode) {
+    if (mode == Files) return std::make_unique<FileBuffer>(name, FileBuffer::Read);
+    if (mode == Archive) {
+        auto buffer = std::make_unique<FileBuffer>(name);
+        buffer->loadFromArchive();
+        return buffer;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void setResourceMode(int mode) {
+    resourceMode = mode;
+    if (mode == Archive) openArchive("resources.7z");
+    resourceVerbose = false;
+}
+
+int getResourceMode() { return resourceMode; }
+
+void closeResourceArchive() {
+    if (resourceMode == Archive) closeArchive();
+}
+
+std::unique_ptr<FileBuffer> loadFile(const std::string& name) { return loadFile(name, resourceMode); }
+
+std::unique_ptr<FileBuffer> loadFile(const std::string& name, int mode) {
+    logLoad("Loading file : ", name);
+    return openBuffer(name, mode);
+}
+
+std::unique_ptr<FileBuffer> loadTextFile(const std::string& name) { return loadTextFile(name, resourceMode); }
+
+std::unique_ptr<FileBuffer> loadTextFile(const std::string& name, int mode) {
+    logLoad("Loading text file : ", name);
+    return openBuffer(name, mode);
+}
+
+std::unique_ptr<Binary> loadBinaryFile(const std::string& name) { return loadBinaryFile(name, resourceMode); }
+
+std::unique_ptr<Binary> loadBinaryFile(const std::string& name, int mode) {
+    logLoad("Loading binary file : ", name);
+    std::unique_ptr<FileBuffer> buffer = openBuffer(name, mode);
+    if (!buffer || !buffer->isLoaded()) return nullptr;
+    return std::make_unique<Binary>(buffer->bytes());
+}
+
+void setResourceVerbose(bool verbose) { resourceVerbose = verbose; }
+bool isResourceVerbose() { return resourceVerbose; }

@@ -1,0 +1,30 @@
+// Resource access: turns a relative resource name into bytes, from plain
+// files or from "resources.7z", depending on the process-wide resource mode.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class FileBuffer;
+class Binary;
+
+enum ResourceMode { Files = 0, Archive = 1 };
+
+// Stores the mode; the archive mode also opens "resources.7z" (a missing
+// archive is not reported here: every later load simply finds nothing).
+void setResourceMode(int mode);
+int getResourceMode();
+void closeResourceArchive();
+
+// A buffer is returned also when loading failed (test isLoaded()); none only
+// for an unknown mode.
+std::unique_ptr<FileBuffer> loadFile(const std::string& name);
+std::unique_ptr<FileBuffer> loadFile(const std::string& name, int mode);
+std::unique_ptr<FileBuffer> loadTextFile(const std::string& name);
+std::unique_ptr<FileBuffer> loadTextFile(const std::string& name, int mode);
+std::unique_ptr<Binary> loadBinaryFile(const std::string& name);
+std::unique_ptr<Binary> loadBinaryFile(const std::string& name, int mode);
+
+// Development switch: when set, every load prints a line naming the resource.
+void setResourceVerbose(bool verbose);
+bool isResourceVerbose();

@@ -1,0 +1,38 @@
+// ResourceArchive: the one open 7z archive the resources come from.
+//
+// libarchive reads a 7z file strictly front to back, so looking entries up
+// by rescanning would cost a pass per lookup. Opening the archive therefore
+// decodes every entry once into memory; lookups are then a scan of the entry
+// list and extraction is a copy. An entry that failed to decode stays listed
+// (so its size is known) but cannot be extracted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ResourceArchive {
+public:
+    struct Entry {
+        std::string name;
+        uint32_t size = 0;
+        bool decoded = false;
+        std::vector<uint8_t> bytes;
+    };
+
+    bool open(const std::string& path);
+    void close();
+    int find(const std::string& name) const;
+    const Entry& entry(int index) const { return entries[static_cast<size_t>(index)]; }
+    size_t entryCount() const { return entries.size(); }
+
+private:
+    std::vector<Entry> entries;
+};
+
+// The process-wide archive behind the resource access functions.
+bool openArchive(const std::string& path);
+int findArchiveEntry(const std::string& name);
+int64_t getArchiveEntrySize(const std::string& name);
+int extractArchiveEntry(const std::string& name, uint8_t* buffer);
+void closeArchive();
