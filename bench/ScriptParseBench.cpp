@@ -25,8 +25,9 @@ std::string definitionText() {
     std::string text = "parameters {\n";
     for (int i = 0; i < settingCount; ++i) {
         const int kind = i % 4;
-        text += "    p" + std::to_string(i) + " [type=" + types[kind] + "] [default=" + (kind == 3 ? "x" : values[kind]) +
-                "]" + (kind == 3 ? " [values=<string>]" : "") + ";\n";
+        text += "    p" + std::to_string(i) + " [type=" + types[kind] +
+                "] [default=" + (kind == 3 ? "x" : values[kind]) + "]" + (kind == 3 ? " [values=<string>]" : "") +
+                ";\n";
     }
     return text + "}\nmethods {\n    fade(float, float);\n}\n";
 }
@@ -54,7 +55,8 @@ void BM_ParseValidatedScript(benchmark::State& state) {
     }
     const std::string directory = pattern + "/";
     writeFile(directory + "BenchEffect.def", definitionText());
-    for (const char* name : {"system", "screen", "sound"}) writeFile(directory + name + ".def", "parameters { a [type=int]; }");
+    for (const char* name : {"system", "screen", "sound"})
+        writeFile(directory + name + ".def", "parameters { a [type=int]; }");
     writeFile(directory + "demoscript.txt", scriptText(directory));
     setResourceMode(Files);
 

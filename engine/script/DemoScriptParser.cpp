@@ -136,11 +136,8 @@ bool DemoScriptParser::parseBlock(Tokenizer& tokens) {
     }
     std::unique_ptr<ParameterGroup> group = startingGroup(name);
     if (!group || !readSettings(name, body, *group)) return false;
-    if (isEffectBlock(name)) {
-        if (!storeEffect(name, std::move(group))) return false;
-    } else {
-        getCollection(systemCollectionName)->add(name, std::move(group));
-    }
+    if (isEffectBlock(name)) return storeEffect(name, std::move(group));
+    getCollection(systemCollectionName)->add(name, std::move(group));
     if (name == "paths" && useDefaults) return loadDefinitions();
     return true;
 }
@@ -168,7 +165,8 @@ bool DemoScriptParser::readSettings(const std::string& name, const std::string& 
         const std::string key = trim(sides.nextToken());
         const std::string value = trim(sides.nextToken());
         if (!isSingleWord(key)) {
-            return fail(settingError(name, key) + "is not a single word.\nProbable cause: Semocolon forgotten or misplaced");
+            return fail(settingError(name, key) +
+                        "is not a single word.\nProbable cause: Semocolon forgotten or misplaced");
         }
         if (sides.countTokens() > 2) {
             return fail(settingError(name, key) + "have too many tokens.\nValue : '" + value +
@@ -223,10 +221,12 @@ bool DemoScriptParser::validateEntry(const std::string& instance, const std::str
     const std::string context = parameter + "Value :  '" + value + "'\n";
     const std::string type = attributes->get("type");
     if (type == "float") {
-        return isFloat(value) || fail(context + "Error :  value is not a float as defined in " + effectClass + ".def\n");
+        return isFloat(value) ||
+               fail(context + "Error :  value is not a float as defined in " + effectClass + ".def\n");
     }
     if (type == "int") {
-        return isInteger(value) || fail(context + "Error :  value is not an int as defined in " + effectClass + ".def\n");
+        return isInteger(value) ||
+               fail(context + "Error :  value is not an int as defined in " + effectClass + ".def\n");
     }
     if (type == "bool") {
         return isBool(value) || fail(context + "Error :  value is not a bool as defined in " + effectClass + ".def\n");

@@ -154,10 +154,12 @@ const BadScript badScripts[] = {
      SETTING_ERROR("screen", "url") "have too many tokens.\nValue : 'http:\rwidth'\n"
                                     "Probable cause: Semocolon forgotten or misplaced"},
     {"too many tokens", "$P screen { a = 1 = 2; }",
-     SETTING_ERROR("screen", "a") "have too many tokens.\nValue : '1'\nProbable cause: Semocolon forgotten or misplaced"},
+     SETTING_ERROR("screen", "a") "have too many tokens.\nValue : '1'\n"
+                                  "Probable cause: Semocolon forgotten or misplaced"},
     {"key without value", "$P screen { a; }", SETTING_ERROR("screen", "a") NO_VALUE("a")},
     {"empty value", "$P screen { a = ; }", SETTING_ERROR("screen", "a") NO_VALUE("a")},
-    {"effect setting error names the block", "$P g*GlowEffect { a b; }", SETTING_ERROR("g*GlowEffect", "a b") NOT_SINGLE},
+    {"effect setting error names the block", "$P g*GlowEffect { a b; }",
+     SETTING_ERROR("g*GlowEffect", "a b") NOT_SINGLE},
     {"definition without template", "$P x*screen { width = 1; }",
      EFFECT_ERROR("x") "Error : Effect template 'screen' do not exist!\n"
                        "Probable cause : Spelling error or your effect template is not added to the Demosys.\n"},
@@ -172,13 +174,17 @@ const BadScript badScripts[] = {
     {"undeclared parameter", "$P g*GlowEffect { speed = 1.0; }",
      EFFECT_ERROR("g") "Parameter :  'speed'\nError :  Not defined as a valid parameter for GlowEffect\n"},
     {"float without point", "$P g*GlowEffect { strength = 1; }",
-     EFFECT_ERROR("g") "Parameter :  'strength'\nValue :  '1'\nError :  value is not a float as defined in GlowEffect.def\n"},
+     EFFECT_ERROR("g") "Parameter :  'strength'\nValue :  '1'\n"
+                       "Error :  value is not a float as defined in GlowEffect.def\n"},
     {"int with point", "$P g*GlowEffect { passes = 2.0; }",
-     EFFECT_ERROR("g") "Parameter :  'passes'\nValue :  '2.0'\nError :  value is not an int as defined in GlowEffect.def\n"},
+     EFFECT_ERROR("g") "Parameter :  'passes'\nValue :  '2.0'\n"
+                       "Error :  value is not an int as defined in GlowEffect.def\n"},
     {"bool spelled yes", "$P g*GlowEffect { additive = yes; }",
-     EFFECT_ERROR("g") "Parameter :  'additive'\nValue :  'yes'\nError :  value is not a bool as defined in GlowEffect.def\n"},
+     EFFECT_ERROR("g") "Parameter :  'additive'\nValue :  'yes'\n"
+                       "Error :  value is not a bool as defined in GlowEffect.def\n"},
     {"first failure in key order", "$P g*GlowEffect { strength = x; additive = y; }",
-     EFFECT_ERROR("g") "Parameter :  'additive'\nValue :  'y'\nError :  value is not a bool as defined in GlowEffect.def\n"},
+     EFFECT_ERROR("g") "Parameter :  'additive'\nValue :  'y'\n"
+                       "Error :  value is not a bool as defined in GlowEffect.def\n"},
     {"unknown option", "$P g*GlowEffect { mode = blend; }",
      EFFECT_ERROR("g") "Parameter :  'mode'\nValue :  'blend'\nError :  value is not a valid option\n"
                        "Defined options are : add, mul ,screen\n"},
@@ -193,10 +199,12 @@ const BadScript badScripts[] = {
     {"empty reference key", "$P graphics { x = l.png; }\ng*GlowEffect { texture = graphics[]; }",
      EFFECT_ERROR("g") "Parameter :  'texture'\nValue :  'graphics[]'\nError : Reverse lookup failed\n"},
     {"unsupported type", "$P o*OddTypeEffect { size = 2.0; }",
-     EFFECT_ERROR("o") "Parameter :  'size'\nValue :  '2.0'\nParam type : double\nError : Parameter type is not supported!",
+     EFFECT_ERROR("o") "Parameter :  'size'\nValue :  '2.0'\n"
+                       "Param type : double\nError : Parameter type is not supported!",
      "OddTypeEffect"},
     {"missing type", "$P u*UntypedEffect { size = 2.0; }",
-     EFFECT_ERROR("u") "Parameter :  'size'\nValue :  '2.0'\nParam type : NULL\nError : Parameter type is not supported!",
+     EFFECT_ERROR("u") "Parameter :  'size'\nValue :  '2.0'\n"
+                       "Param type : NULL\nError : Parameter type is not supported!",
      "UntypedEffect"},
     {"defaults are validated", "$P w*WholeDefaultEffect { beta = 0.5; }",
      EFFECT_ERROR("w") "Parameter :  'alpha'\nValue :  '1'\nError :  value is not a float as defined in "
