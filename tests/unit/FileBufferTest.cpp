@@ -210,3 +210,12 @@ TEST(FileBuffer, FileExistsFollowsTheFileSystem) {
     EXPECT_TRUE(fileExists(scratch.path().string()));
     EXPECT_FALSE(fileExists((scratch / "b.txt").string()));
 }
+
+// A directory opens as a stream on Linux and seeking to its end reports a
+// bogus size; it must not load (nor allocate that size).
+TEST_F(FileBufferOnDisk, DirectoryIsNotLoaded) {
+    std::filesystem::create_directories(scratch / "dir");
+    FileBuffer buffer(file("dir"), FileBuffer::Read);
+    EXPECT_FALSE(buffer.isLoaded());
+    EXPECT_EQ(buffer.getSize(), 0u);
+}
