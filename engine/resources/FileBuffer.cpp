@@ -130,8 +130,10 @@ bool FileBuffer::save() {
     if (!stream || !stream->is_open()) return false;
     stream->write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     size = static_cast<uint32_t>(data.size());
+    // Closing flushes the bytes to the file; a failure anywhere (full disk,
+    // a stream opened for reading) leaves the fail state set.
     stream->close();
-    return true;
+    return !stream->fail();
 }
 
 std::string FileBuffer::getText() const { return std::string(data.begin(), data.end()); }

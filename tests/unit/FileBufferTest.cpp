@@ -219,3 +219,20 @@ TEST_F(FileBufferOnDisk, DirectoryIsNotLoaded) {
     EXPECT_FALSE(buffer.isLoaded());
     EXPECT_EQ(buffer.getSize(), 0u);
 }
+
+// The bytes only reach the disk when the stream is flushed at close, so a
+// full device shows up there and must not be reported as saved.
+TEST(FileBuffer, SaveReportsAFailedWrite) {
+    FileBuffer out("/dev/full", FileBuffer::Write);
+    ASSERT_TRUE(out.isLoaded());
+    out.appendString("data that does not fit");
+    EXPECT_FALSE(out.save());
+}
+
+TEST_F(FileBufferOnDisk, SaveOfAReadBufferWritesNothing) {
+    const std::string path = scratch.write("file.txt", "abc").string();
+    FileBuffer buffer(path, FileBuffer::Read);
+    buffer.appendString("def");
+    EXPECT_FALSE(buffer.save());
+    EXPECT_EQ(ScratchDirectory::read(path), "abc");
+}
