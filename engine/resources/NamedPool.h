@@ -15,6 +15,8 @@
 template <class T>
 class NamedPool : public DataPool {
 public:
+    ~NamedPool() override { disposeAll(); }
+
     // Takes ownership of element.
     void add(const std::string& name, T* element) {
         auto found = elements.find(name);
@@ -46,8 +48,13 @@ public:
     const std::map<std::string, std::unique_ptr<T>>& entries() const { return elements; }
 
 protected:
-    // Derived destructors print their dispose line first, then call this.
-    void disposeAll() { elements.clear(); }
+    // Deletes the elements in name order (clearing the map alone deletes them
+    // in no useful order). Derived destructors print their dispose line
+    // first; the base destructor calls this for pools that print nothing.
+    void disposeAll() {
+        for (auto& entry : elements) entry.second.reset();
+        elements.clear();
+    }
 
     std::map<std::string, std::unique_ptr<T>> elements;
 };
