@@ -4,6 +4,10 @@
 // Adding under a name that is taken replaces the element; the replaced one is
 // deleted unless it is the very element being added again (pools rebuild
 // elements in place and re-add them).
+//
+// The base size counts the calls to add, replacing ones included, so
+// getSize() reports that add counter; pools that report their number of
+// names override getSize() with count().
 #pragma once
 
 #include "resources/DataPool.h"
@@ -19,6 +23,7 @@ public:
 
     // Takes ownership of element.
     void add(const std::string& name, T* element) {
+        ++size;
         auto found = elements.find(name);
         if (found == elements.end()) {
             elements.emplace(name, std::unique_ptr<T>(element));

@@ -30,6 +30,18 @@ TEST(NamedPool, KeepsNamesInByteOrderAndFindsThemCaseSensitively) {
     EXPECT_EQ(pool.get("A"), nullptr);
 }
 
+TEST(NamedPool, SizeCountsEveryAddWhileCountIsTheNumberOfNames) {
+    std::vector<std::string> deleted;
+    NamedPool<Tracked> pool;
+    EXPECT_EQ(pool.getSize(), 0);
+    pool.add("x", new Tracked("first", deleted));
+    pool.add("x", new Tracked("second", deleted));
+    EXPECT_EQ(pool.getSize(), 2);
+    EXPECT_EQ(pool.count(), 1);
+    EXPECT_EQ(pool.get("x")->name, "second");
+    EXPECT_EQ(deleted, std::vector<std::string>{"first"});
+}
+
 TEST(NamedPool, ReaddingTheSameElementKeepsIt) {
     std::vector<std::string> deleted;
     NamedPool<Tracked> pool;
