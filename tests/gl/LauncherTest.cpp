@@ -92,6 +92,7 @@ TEST_F(Launcher, ResolutionChoiceStoresTheSelectedMode) {
     const std::vector<DisplayMode>& modes = gui->getModes();
     ASSERT_EQ(choice->size() - 1, static_cast<int>(modes.size())) << "one item per mode";
     const int last = static_cast<int>(modes.size()) - 1;
+    LauncherChoice::setMode(0, 0);
     choice->value(last);
     choice->do_callback();
     EXPECT_EQ(LauncherChoice::getWidth(), modes[last].width);
