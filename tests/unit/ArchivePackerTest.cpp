@@ -59,7 +59,8 @@ TEST_F(ArchivePackerTest, NamesEntriesRelativeToTheRootsParentWithForwardSlashes
 // Names are handed to 7zz as they are: no shell, no switches, no wildcards
 // (as a wildcard, "*" would also add the directory "resources/sub" as an entry).
 TEST_F(ArchivePackerTest, PacksFileNamesLiterally) {
-    const std::vector<std::string> names = {"-r", "@list", "*", "a*b?.bin", "a[1].bin", "sp ace $(x);`y`", "sub/x"};
+    const std::vector<std::string> names = {"-r", "@list", "*", "a*b?.bin", "a[1].bin", "sp ace $(x);`y`", "sub/x",
+                                            "\xC3\xBC.txt"};
     std::map<std::string, std::string> expected;
     for (const std::string& name : names) {
         scratch.write("production/resources/" + name, name);
