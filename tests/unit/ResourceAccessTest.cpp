@@ -154,6 +154,26 @@ TEST_F(ResourceAccessTest, VerboseLoadsNameTheResourceUntilTheModeIsSetAgain) {
     EXPECT_FALSE(isResourceVerbose());
 }
 
+// Damage inside a file's packed bytes fails the load; it is never handed out
+// as wrong bytes. (The reader stops at the damage, so the entries stored
+// after it are not found either.)
+TEST_F(ResourceAccessTest, DamagedEntryDataIsNeverLoaded) {
+    std::string archive = ScratchDirectory::read("resources.7z");
+    archive[32] = static_cast<char>(archive[32] ^ 0x55);  // the first packed byte follows the 32-byte signature header
+    scratch.write("resources.7z", archive);
+
+    setResourceMode(Archive);
+    int failed = 0;
+    for (const auto& [name, bytes] : packedFiles()) {
+        const std::unique_ptr<FileBuffer> buffer = loadFile(name);
+        if (buffer->isLoaded())
+            EXPECT_EQ(buffer->getText(), bytes) << name;
+        else
+            ++failed;
+    }
+    EXPECT_GE(failed, 1);
+}
+
 struct DamagedArchive {
     std::string label;
     // Makes the damaged archive from the intact bytes; nullopt removes the file.
