@@ -135,8 +135,25 @@ TEST_F(TextureDraw, LoadTextureGivesNoneForMissingOrUndecodablePictures) {
     const std::string junk = ::testing::TempDir() + "junk.png";
     writeBytes(junk, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     EXPECT_EQ(loadTexture(junk, GL_TEXTURE_2D, false, Files), nullptr);
+    setResourceVerbose(true);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(loadTexture(::testing::TempDir() + "absent.png", GL_TEXTURE_2D, true, Files), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading texture : " + ::testing::TempDir() + "absent.png\n");
+    setResourceVerbose(false);
     EXPECT_EQ(loadTexture("resources/graphics/absent.png", GL_TEXTURE_2D, false, Archive), nullptr);
+}
+
+TEST_F(TextureDraw, UploadErrorsArePrintedWithTheNameAndTheTextureIsStillReturned) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int width = largest + 1;
+    const std::string wide = writePicture("wide.png", width, 1, 3, std::vector<uint8_t>(size_t(width) * 3, 7));
+    testing::internal::CaptureStdout();
+    std::unique_ptr<Texture> texture = loadTexture(wide, GL_TEXTURE_2D, false, Files);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[GL_ERROR] 'invalid value' in ->" + wide + "\n");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getWidth(), width);
+    EXPECT_TRUE(checkGLError("after the upload error"));
 }
 
 TEST_F(TextureDraw, ThePoolDumpTotalsTextureMemoryAndPictureBytes) {
