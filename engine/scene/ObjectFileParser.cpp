@@ -153,7 +153,9 @@ bool ObjectFileParser::readLight(FileBuffer& buffer, LightRecord& light) {
 
 void ObjectFileParser::readMatrix(FileBuffer& buffer, NodeRecord& node) {
     for (float& value : node.matrix) value = buffer.readFloat();
-    if (verbose) std::cout << "-> Matrix : \n" << Matrix4(node.matrix.data()).dump();
+    if (!verbose) return;
+    if (node.type == NodeRecord::Empty || node.type == NodeRecord::Mesh) std::cout << "-> Matrix : \n";
+    std::cout << Matrix4(node.matrix.data()).dump();
 }
 
 bool ObjectFileParser::readNode(FileBuffer& buffer, NodeRecord& node) {
