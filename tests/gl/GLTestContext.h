@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 using RGBA = std::array<uint8_t, 4>;
@@ -34,6 +35,9 @@ public:
 
     // True when the window and GLEW are ready; otherwise error() says why.
     static bool open() {
+        // As the program does: sdl12-compat's own window framebuffer object
+        // would be rebound at every swap, under any offscreen target.
+        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL_Init: ") + SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
