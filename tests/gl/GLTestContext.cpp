@@ -18,6 +18,9 @@ bool fail(const std::string& text) {
 
 bool GLTestContext::open() {
     if (!keepServer) keepServer = XOpenDisplay(nullptr);
+    // As the program does: sdl12-compat's own window framebuffer object would
+    // otherwise be rebound at every swap, under any offscreen target.
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL_Init: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
