@@ -27,8 +27,12 @@ std::atomic<long> allocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -71,7 +75,8 @@ void BM_LoadObject(benchmark::State& state) {
     for (auto _ : state) {
         ObjectFile file(path);
         // No display here: the vertices stop short of the GPU upload.
-        file.setMeshUpload([](MeshBuffer&, const ExpandedMesh& vertices) { benchmark::DoNotOptimize(vertices.floats.data()); });
+        file.setMeshUpload(
+            [](MeshBuffer&, const ExpandedMesh& vertices) { benchmark::DoNotOptimize(vertices.floats.data()); });
         const long before = allocations.load();
         std::unique_ptr<Scene> scene = file.load();
         allocated = allocations.load() - before;
