@@ -10,7 +10,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
-#include "GLTestContext.h"
+#include "GLTest.h"
 
 #include <cstdio>
 
