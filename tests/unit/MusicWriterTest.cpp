@@ -2,7 +2,7 @@
 #include "forge/OggSerialStamp.h"
 #include "forge/ScoreParser.h"
 
-#include "ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -34,7 +34,7 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 class MusicWriterFiles : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(scratch.directory().empty());
+        ASSERT_FALSE(scratch.path().empty());
         ScoreParser parser("short");
         ASSERT_TRUE(parser.parse(shortScore)) << parser.message();
         score = parser.score();
@@ -54,8 +54,8 @@ protected:
 };
 
 TEST_F(MusicWriterFiles, WritesTheSameStereoOggVorbisFileEveryTime) {
-    std::string first = scratch.directory() + "first.ogg";
-    std::string second = scratch.directory() + "second.ogg";
+    std::string first = (scratch / "first.ogg").string();
+    std::string second = (scratch / "second.ogg").string();
     ASSERT_TRUE(write(first)) << message;
     ASSERT_TRUE(write(second)) << message;
     EXPECT_EQ(readBytes(first), readBytes(second));
@@ -74,7 +74,7 @@ TEST_F(MusicWriterFiles, WritesTheSameStereoOggVorbisFileEveryTime) {
 }
 
 TEST_F(MusicWriterFiles, FailsNamingTheFileWhenItsDirectoryIsMissing) {
-    std::string path = scratch.directory() + "missing/song.ogg";
+    std::string path = (scratch / "missing/song.ogg").string();
     EXPECT_FALSE(write(path));
     EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
     EXPECT_FALSE(std::filesystem::exists(path));
