@@ -7,6 +7,7 @@
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
+#include "resources/Binary.h"
 #include "resources/DataAnimationPool.h"
 #include "resources/DataBinaryPool.h"
 #include "resources/DataFBOPool.h"
@@ -14,17 +15,29 @@
 #include "resources/DataPoolRegistry.h"
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
+#include "resources/FrameBufferObject.h"
+#include "resources/ResourceAccess.h"
+#include "resources/Shader.h"
+#include "resources/ShaderBuilder.h"
+#include "resources/Texture.h"
+#include "scene/Animation.h"
+#include "scene/AnimationFile.h"
+#include "scene/ObjectFile.h"
+#include "scene/Scene.h"
 #include "script/DemoScriptParser.h"
 #include "script/ParameterCollection.h"
 #include "script/ParameterGroup.h"
 #include "script/TextConversion.h"
 #include "script/TimePosition.h"
+#include "script/Tokenizer.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 
 #include <iostream>
+#include <vector>
 
 ResourceLoader::ResourceLoader(const std::string& scriptPath) : scriptPath(scriptPath) {}
 
@@ -154,7 +167,7 @@ void ResourceLoader::deletePools() {
     VKNDemosys::tracks.reset();
     std::cout << "delete VKNDemosys::timer" << std::endl;
     VKNDemosys::timer.reset();
-    VKNDemosys::shaderCache.reset();
+    VKNDemosys::setShaderCache(nullptr);
 }
 
 bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& title) {
@@ -191,4 +204,226 @@ bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& tit
     std::cout << VKNDemosys::glExtensions->report() << std::endl;
     if (VKNDemosys::progressBar) VKNDemosys::progressBar->render();
     return true;
+}
+
+namespace {
+
+const ParameterGroup* resourceBlock(const char* name) { return VKNDemosys::parameters->get(name); }
+
+std::string pathOf(const char* key) { return VKNDemosys::systemBlock("paths").get(key); }
+
+std::vector<std::string> splitItems(const std::string& value) {
+    Tokenizer tokens(value, ",");
+    std::vector<std::string> items;
+    while (tokens.hasMoreTokens()) items.push_back(tokens.nextToken());
+    return items;
+}
+
+// A framebuffer side: the word for the screen's size, or an integer text.
+bool framebufferSide(const std::string& item, const char* word, int32_t screenSize, int32_t& size) {
+    const std::string text = trim(item);
+    if (text == word) {
+        size = screenSize;
+        return true;
+    }
+    if (!isInteger(text) || text.empty() || text == "-") return false;
+    size = toInt(text);
+    return size > 0;
+}
+
+}  // namespace
+
+bool ResourceLoader::loadResources() {
+    if (!loadShaders() || !createFramebuffers() || !loadObjects() || !loadGraphics() || !loadBinaryData() ||
+        !loadAnimations())
+        return false;
+    bindTexturesAndCache();
+    return true;
+}
+
+bool ResourceLoader::loadShaders() {
+    std::cout << "[Loading Shaders]" << std::endl;
+    const ParameterGroup* block = resourceBlock("shaders");
+    if (!block) {
+        std::cout << "No shaders to load" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("shaders");
+    std::cout << "Shader path = " << directory << std::endl;
+    ShaderBuilder builder;
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string value = block->valueAt(i);
+        std::cout << "-> Reloading " << value << std::endl;
+        auto shader = std::make_unique<Shader>();
+        if (!builder.buildShader(*shader, directory, ShaderBuilder::parseDefinitionList(value)))
+            return fail(builder.getMessage());
+        Shader* program = shader.get();
+        VKNDemosys::shaderPool->add(alias, std::move(shader));
+        if (verbose) std::cout << "Adding shader '" << alias << "' = " << program->toString() << std::endl;
+        program->use();
+        program->unuse();
+    }
+    return true;
+}
+
+bool ResourceLoader::createFramebuffers() {
+    std::cout << "[Creating FramebufferObjects]" << std::endl;
+    const ParameterGroup* block = resourceBlock("framebuffers");
+    if (!block) {
+        std::cout << "No framebuffers to create" << std::endl;
+        return true;
+    }
+    const ScreenSettings& screen = *VKNDemosys::screen;
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string value = block->valueAt(i);
+        const std::vector<std::string> items = splitItems(value);
+        if (items.size() < 3 || items.size() > 5)
+            return fail("Wrong number of parameters in framebuffer block\nFramebuffer: " + alias + "\ndefined as : " +
+                        value + "\nValid syntax: width, height, COLOR_BUFFER [,DEPTH_BUFFER][,STENCIL_BUFFER]");
+        int32_t width = 0;
+        int32_t height = 0;
+        if (!framebufferSide(items[0], "width", screen.width, width))
+            return fail("Frambuffer width is not an int\nFBO: " + alias + "\nvalue : " + items[0] +
+                        "\nValid syntax: 'width' or unsinged integer");
+        if (!framebufferSide(items[1], "height", screen.height, height))
+            return fail("Frambuffer height is not an int\nFBO: " + alias + "\nvalue : " + items[1] +
+                        "\nValid syntax: 'height' or unsinged integer");
+        const char* expected[] = {"COLOR_BUFFER", "DEPTH_BUFFER", "STENCIL_BUFFER"};
+        for (size_t k = 2; k < items.size(); ++k)
+            if (trim(items[k]) != expected[k - 2])
+                return fail("Wrong parameter for framebuffer '" + alias + "'\nvalue: '" + items[k] + "'\nexpected : '" +
+                            expected[k - 2] + "'\n");
+        auto fbo = std::make_unique<FrameBufferObject>(width, height, items.size() >= 4, items.size() == 5);
+        if (verbose) std::cout << "Created '" << alias << "' with options '" << value << "' : object -> " << fbo->toString() << std::endl;
+        fbo->bind();
+        fbo->clear();
+        fbo->unbind();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        VKNDemosys::fboPool->add(alias, std::move(fbo));
+    }
+    return true;
+}
+
+bool ResourceLoader::loadObjects() {
+    std::cout << "[Loading 3D Objects]" << std::endl;
+    const ParameterGroup* block = resourceBlock("objects");
+    if (!block) {
+        std::cout << "No objects" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("object");
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::vector<std::string> items = splitItems(block->valueAt(i));
+        const std::string file = items.empty() ? "" : items[0];
+        std::cout << "Loading : '" << directory << file << std::endl;
+        ObjectFile reader(directory + file);
+        reader.setGraphicsSection(VKNDemosys::parameters->get("graphics"));
+        std::unique_ptr<Scene> scene = reader.load();
+        if (!scene) return fail(reader.getError());
+        VKNDemosys::objectPool->add(alias, std::move(scene));
+        VKNDemosys::advanceProgress();
+    }
+    return true;
+}
+
+bool ResourceLoader::loadGraphics() {
+    const std::string directory = pathOf("gfx");
+    std::cout << "[Loading Graphics]" << std::endl;
+    const ParameterGroup* block = resourceBlock("graphics");
+    if (!block) {
+        std::cout << "No texture data" << std::endl;
+        return true;
+    }
+    for (int i = 0; i < block->count(); ++i) {
+        if (!loadGraphicsEntry(directory, block->keyAt(i), block->valueAt(i))) return false;
+        VKNDemosys::advanceProgress();
+    }
+    return true;
+}
+
+bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value) {
+    const std::vector<std::string> items = splitItems(value);
+    std::string file = value;
+    GLenum target = GL_TEXTURE_2D;
+    bool mipmap = false;
+    if (items.size() >= 2) {
+        file = items[0];
+        const std::string targetName = trim(items[1]);
+        if (targetName == "GL_TEXTURE_1D") {
+            target = GL_TEXTURE_1D;
+        } else if (targetName == "GL_TEXTURE_2D") {
+            target = GL_TEXTURE_2D;
+        } else if (targetName == "GL_TEXTURE_3D") {
+            target = GL_TEXTURE_3D;
+        } else {
+            return fail("TexturePool: '" + file + "' using wrong texture parameter '" + items[1] +
+                        "'\nOptions : GL_TEXTURE_1D/2D/3D");
+        }
+        if (items.size() == 3) {
+            if (trim(items[2]) != "GEN_MIPMAP")
+                return fail("TexturePool: '" + file + "' using wrong mipmap parameter '" + items[2] +
+                            "'\nOptions : GEN_MIPMAPS");
+            mipmap = true;
+        }
+    }
+    if (VKNDemosys::texturePool->hasFile(file)) return true;
+    std::cout << "Load : " << directory << file << std::endl;
+    std::unique_ptr<Texture> texture = loadTexture(directory + file, target, mipmap);
+    if (!texture) return fail("Failed to load texture!\nFile : '" + directory + file + "'");
+    texture->setFileName(file);
+    VKNDemosys::texturePool->add(alias, std::move(texture));
+    return true;
+}
+
+bool ResourceLoader::loadBinaryData() {
+    std::cout << "[Loading Binary Data]" << std::endl;
+    const ParameterGroup* block = resourceBlock("binary");
+    if (!block) {
+        std::cout << "No binary data" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("misc");
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string file = block->valueAt(i);
+        std::cout << "Loading binary : '" << directory << file << "'" << std::endl;
+        std::unique_ptr<Binary> binary = loadBinaryFile(directory + file);
+        if (!binary) return fail("Failed to binary data!\nFile : '" + directory + file + "'");
+        VKNDemosys::binaryPool->add(alias, std::move(binary));
+    }
+    return true;
+}
+
+bool ResourceLoader::loadAnimations() {
+    std::cout << "[Loading Animation Data]" << std::endl;
+    const ParameterGroup* block = resourceBlock("animation");
+    if (!block) {
+        std::cout << "No animation data" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("misc");
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string file = block->valueAt(i);
+        AnimationFile reader(directory + file);
+        std::unique_ptr<Animation> animation = reader.load();
+        if (!animation) return fail(reader.getError());
+        VKNDemosys::animationPool->add(alias, std::move(animation));
+        std::cout << "Loaded '" << directory << file << "' using alias " << alias << std::endl;
+        VKNDemosys::advanceProgress();
+    }
+    return true;
+}
+
+void ResourceLoader::bindTexturesAndCache() {
+    for (int i = 0; i < VKNDemosys::objectPool->count(); ++i)
+        VKNDemosys::objectPool->byIndex(i)->bindTextures(*VKNDemosys::texturePool);
+    if (!ShaderCache::current()) VKNDemosys::setShaderCache(std::make_unique<ShaderCache>());
+    ShaderCache::current()->createInstances();
 }

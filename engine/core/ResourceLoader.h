@@ -3,6 +3,7 @@
 // message behind and clears ok.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,14 @@ public:
 private:
     bool fail(const std::string& text);
     int32_t countLoadingSteps() const;
+    bool loadShaders();
+    bool createFramebuffers();
+    bool loadObjects();
+    bool loadGraphics();
+    bool loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value);
+    bool loadBinaryData();
+    bool loadAnimations();
+    void bindTexturesAndCache();
 
     std::unique_ptr<DemoScriptParser> parser;
     std::string scriptPath;

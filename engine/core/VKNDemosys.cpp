@@ -63,7 +63,10 @@ const ParameterGroup& VKNDemosys::systemBlock(const std::string& name) {
 
 void VKNDemosys::setProgressBar(std::unique_ptr<ProgressBar> bar) { progressBar = std::move(bar); }
 
-void VKNDemosys::setShaderCache(std::unique_ptr<ShaderCache> cache) { shaderCache = std::move(cache); }
+void VKNDemosys::setShaderCache(std::unique_ptr<ShaderCache> cache) {
+    shaderCache = std::move(cache);
+    ShaderCache::setCurrent(shaderCache.get());
+}
 
 void VKNDemosys::advanceProgress() {
     if (progressBar) progressBar->advance();
