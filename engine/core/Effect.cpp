@@ -1,5 +1,7 @@
 #include "core/Effect.h"
 
+#include "time/TrackSet.h"
+
 #include <iostream>
 
 void Effect::preDraw(int32_t) {}
@@ -21,3 +23,7 @@ std::unique_ptr<Effect> Effect::clone() const { return std::make_unique<Effect>(
 void Effect::declareTracks() {}
 
 void Effect::declareTrack(const std::string& name) { declaredTracks.push_back(name); }
+
+TrackInterpolate* Effect::getTrack(const std::string& name) const {
+    return trackSet ? trackSet->getTrack(name) : nullptr;
+}
