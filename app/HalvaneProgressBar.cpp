@@ -61,7 +61,7 @@ void HalvaneProgressBar::render() {
     glEnable(GL_COLOR_MATERIAL);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    // A picture that failed to load is left out; its loader has said why.
+    // A picture that failed to load is left out, leaving a plain black screen.
     if (background) {
         background->bind();
         pictureQuad(0.0f);

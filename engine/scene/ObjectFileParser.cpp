@@ -3,7 +3,10 @@
 #include "resources/FileBuffer.h"
 #include "scene/Matrix4.h"
 
+#include <bit>
+#include <cstring>
 #include <iostream>
+#include <type_traits>
 
 namespace {
 
@@ -12,9 +15,19 @@ constexpr int32_t ObjectVersion = 1;
 // Checked before allocating: can the rest of the buffer hold this many bytes?
 bool fits(const FileBuffer& buffer, uint64_t bytes) { return bytes <= buffer.remaining(); }
 
-void readFloats(FileBuffer& buffer, std::vector<float>& values, uint64_t count) {
+// Reads count 32-bit values whose bytes were checked to be there. On a
+// little-endian host the file's bytes are the values' bytes, so the whole
+// array is copied at once.
+template <class T>
+void readArray(FileBuffer& buffer, std::vector<T>& values, uint64_t count) {
+    static_assert(sizeof(T) == 4);
     values.resize(count);
-    for (float& value : values) value = buffer.readFloat();
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(values.data(), buffer.bytes().data() + buffer.getPosition(), count * 4);
+        buffer.setPosition(buffer.getPosition() + static_cast<uint32_t>(count * 4));
+    } else {
+        for (T& value : values) value = std::is_same_v<T, float> ? buffer.readFloat() : buffer.readInt();
+    }
 }
 
 Vec3 readVec3(FileBuffer& buffer) {
@@ -107,11 +120,10 @@ bool ObjectFileParser::readMesh(FileBuffer& buffer, MeshRecord& mesh) {
                             uint64_t(indexCount)) * 4;
     if (buffer.hasOverrun() || !fits(buffer, bytes)) return false;
 
-    readFloats(buffer, mesh.positions, uint64_t(vertexCount) * 3);
-    readFloats(buffer, mesh.normals, uint64_t(normalCount) * 3);
-    readFloats(buffer, mesh.texcoords, uint64_t(texcoordCount) * 2);
-    mesh.indices.resize(indexCount);
-    for (int32_t& index : mesh.indices) index = buffer.readInt();
+    readArray(buffer, mesh.positions, uint64_t(vertexCount) * 3);
+    readArray(buffer, mesh.normals, uint64_t(normalCount) * 3);
+    readArray(buffer, mesh.texcoords, uint64_t(texcoordCount) * 2);
+    readArray(buffer, mesh.indices, indexCount);
     return true;
 }
 
@@ -141,7 +153,9 @@ bool ObjectFileParser::readLight(FileBuffer& buffer, LightRecord& light) {
 
 void ObjectFileParser::readMatrix(FileBuffer& buffer, NodeRecord& node) {
     for (float& value : node.matrix) value = buffer.readFloat();
-    if (verbose) std::cout << "-> Matrix : \n" << Matrix4(node.matrix.data()).dump();
+    if (!verbose) return;
+    if (node.type == NodeRecord::Empty || node.type == NodeRecord::Mesh) std::cout << "-> Matrix : \n";
+    std::cout << Matrix4(node.matrix.data()).dump();
 }
 
 bool ObjectFileParser::readNode(FileBuffer& buffer, NodeRecord& node) {

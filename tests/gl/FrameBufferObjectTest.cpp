@@ -1,6 +1,7 @@
 // Offscreen targets on a real GL context: nesting through the bind stack,
 // drawing a target's picture, the stack error messages and the pool.
 #include "GLTestContext.h"
+#include "../support/CaptureStdout.h"
 
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
@@ -48,14 +49,6 @@ std::vector<Rgba> texels(const FrameBufferObject& fbo) {
 
 Rgba texel(const FrameBufferObject& fbo, int x, int y) { return texels(fbo)[static_cast<size_t>(y * fbo.getWidth() + x)]; }
 
-Rgba screenPixel(int x, int y) {
-    Rgba pixel{};
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    pixel[3] = 255;
-    return pixel;
-}
-
 GLint boundFramebuffer() {
     GLint name = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &name);
@@ -68,12 +61,13 @@ std::array<GLint, 4> viewport() {
     return box;
 }
 
-class FrameBuffers : public testing::Test {
+class FrameBuffers : public GLTest {
 protected:
-    static constexpr int windowWidth = 160;
-    static constexpr int windowHeight = 120;
+    static constexpr int windowWidth = GLTestContext::width;
+    static constexpr int windowHeight = GLTestContext::height;
 
     void SetUp() override {
+        GLTest::SetUp();
         screen.resize(windowWidth, windowHeight);
         VKNDemosys::screen = &screen;
         glDisable(GL_DEPTH_TEST);
@@ -86,7 +80,12 @@ protected:
         VKNDemosys::screen = nullptr;
     }
 
-    GLTestContext context{windowWidth, windowHeight};
+    static Rgba screenPixel(int x, int y) {
+        Rgba rgba = pixel(x, y);
+        rgba[3] = 255;  // the window may have no alpha channel
+        return rgba;
+    }
+
     ScreenSettings screen;
 };
 
@@ -159,35 +158,38 @@ TEST_F(FrameBuffers, DrawFullscreenShowsTheTargetUprightOverTheViewport) {
     glMatrixMode(GL_MODELVIEW);
 
     EXPECT_EQ(screenPixel(20, 20), red);
-    EXPECT_EQ(screenPixel(140, 20), green);
-    EXPECT_EQ(screenPixel(20, 100), blue);
-    EXPECT_EQ(screenPixel(140, 100), white);
+    EXPECT_EQ(screenPixel(236, 20), green);
+    EXPECT_EQ(screenPixel(20, 236), blue);
+    EXPECT_EQ(screenPixel(236, 236), white);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     fbo.drawScaled(0.5f);
     EXPECT_EQ(screenPixel(5, 5), blue) << "outside the scaled quad";
-    EXPECT_EQ(screenPixel(55, 40), red) << "the scaled quad's bottom left quarter";
-    EXPECT_EQ(screenPixel(105, 80), white) << "the scaled quad's top right quarter";
+    EXPECT_EQ(screenPixel(88, 80), red) << "the scaled quad's bottom left quarter";
+    EXPECT_EQ(screenPixel(168, 176), white) << "the scaled quad's top right quarter";
 }
 
 TEST_F(FrameBuffers, UnbalancedUnbindsPrintStackErrorsAndKeepTheStack) {
     FrameBufferObject a(8, 8, false, false);
     FrameBufferObject b(8, 4, true, true);
 
-    testing::internal::CaptureStdout();
-    a.unbind();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "FBO : *** STACK ERROR : Stack is already empty. Possible underflow ***\n");
+    {
+        CaptureStdout log;
+        a.unbind();
+        EXPECT_EQ(log.text(), "FBO : *** STACK ERROR : Stack is already empty. Possible underflow ***\n");
+    }
 
     a.bind();
     b.bind();
-    testing::internal::CaptureStdout();
-    a.unbind();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "FBO : *** STACK ERROR : FrameBufferObject(8,4,COLOR_BUFFER,DEPTH_BUFFER,STENCIL_BUFFER) is not "
-              "FrameBufferObject(8,8,COLOR_BUFFER) ***\n");
+    {
+        CaptureStdout log;
+        a.unbind();
+        EXPECT_EQ(log.text(),
+                  "FBO : *** STACK ERROR : FrameBufferObject(8,4,COLOR_BUFFER,DEPTH_BUFFER,STENCIL_BUFFER) is not "
+                  "FrameBufferObject(8,8,COLOR_BUFFER) ***\n");
+    }
     EXPECT_EQ(FrameBufferObject::stackDepth(), 2);
     EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 8, 4})) << "b stays bound";
 
@@ -199,51 +201,53 @@ TEST_F(FrameBuffers, UnbalancedUnbindsPrintStackErrorsAndKeepTheStack) {
 
 TEST_F(FrameBuffers, WarnsFromTheSeventeenthNestedBind) {
     FrameBufferObject fbo(4, 4, false, false);
-    testing::internal::CaptureStdout();
-    for (int i = 0; i < 16; ++i) fbo.bind();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    testing::internal::CaptureStdout();
-    fbo.bind();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FBO: Overflow? 17 in stack\n");
+    {
+        CaptureStdout log;
+        for (int i = 0; i < 16; ++i) fbo.bind();
+        EXPECT_EQ(log.text(), "");
+    }
+    {
+        CaptureStdout log;
+        fbo.bind();
+        EXPECT_EQ(log.text(), "FBO: Overflow? 17 in stack\n");
+    }
     for (int i = 0; i < 17; ++i) fbo.unbind();
 }
 
 TEST_F(FrameBuffers, TraceLinesFollowBindClearAndUnbind) {
     FrameBufferObject fbo(4, 2, false, false);
     fbo.setTrace(true);
-    testing::internal::CaptureStdout();
+    CaptureStdout log;
     fbo.bind();
     const std::string id = std::to_string(boundFramebuffer());
     fbo.clear();
     fbo.clearRenderBuffer();
     fbo.unbind();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(log.text(),
               "FBO Bind " + id + " - 0\n Binding : (" + id + ") FrameBufferObject(4,2,COLOR_BUFFER)\n" +
                   "FrameBufferObject::clear()\nFrameBufferObject::clearColorBuffer()\n" +
                   "FrameBufferObject::clearRenderBuffer()\nStack is empty, ok!\n");
 }
 
 TEST_F(FrameBuffers, IncompleteTargetReportsOnceAndThenDoesNothing) {
-    testing::internal::CaptureStdout();
+    CaptureStdout creation;
     FrameBufferObject broken(0, 0, false, false);
-    const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(broken.isComplete());
-    EXPECT_EQ(log, "FBO " + broken.getStatus() + "(" + std::to_string(GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT) +
-                       ") = false\n");
-    glGetError();  // the zero-sized texture itself may have been refused
+    EXPECT_EQ(broken.getStatus(), "Framebuffer incomplete attachment");
+    EXPECT_EQ(creation.text(), "FBO Framebuffer incomplete attachment(36054) = false\n");
 
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    testing::internal::CaptureStdout();
+    CaptureStdout use;
     broken.bind();
     broken.clear();
     broken.drawFullscreen();
     broken.unbind();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(use.text(), "");
     EXPECT_EQ(FrameBufferObject::stackDepth(), 0);
-    EXPECT_EQ(screenPixel(80, 60), green) << "the screen was neither cleared nor drawn over";
+    EXPECT_EQ(screenPixel(128, 128), green) << "the screen was neither cleared nor drawn over";
 }
 
 TEST_F(FrameBuffers, DestroyingABoundTargetTakesItOffTheStack) {
@@ -284,16 +288,19 @@ TEST_F(FramebufferPool, LookupsAndDump) {
     pool.add("blurx_fbo", new FrameBufferObject(16, 16, false, true));
     EXPECT_EQ(pool.getSize(), 2);
 
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(pool.hasFBO("offscreen"));
-    EXPECT_FALSE(pool.hasFBO("Offscreen"));
-    EXPECT_NE(pool.getFBO("offscreen"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "found names and hasFBO are silent";
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(pool.getFBO("glow"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "FrameBufferObject::getFBO(glow) cannot find the requested VBO\n");
+    {
+        CaptureStdout log;
+        EXPECT_TRUE(pool.hasFBO("offscreen"));
+        EXPECT_FALSE(pool.hasFBO("Offscreen"));
+        EXPECT_FALSE(pool.hasFBO("glow"));
+        EXPECT_NE(pool.getFBO("offscreen"), nullptr);
+        EXPECT_EQ(log.text(), "") << "found names and hasFBO are silent";
+    }
+    {
+        CaptureStdout log;
+        EXPECT_EQ(pool.getFBO("glow"), nullptr);
+        EXPECT_EQ(log.text(), "FrameBufferObject::getFBO(glow) cannot find the requested VBO\n");
+    }
 
     EXPECT_EQ(pool.toString(), "FBOPool {\n"
                                "  blurx_fbo = FrameBufferObject(16,16,COLOR_BUFFER,STENCIL_BUFFER)\n"

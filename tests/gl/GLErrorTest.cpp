@@ -1,6 +1,6 @@
 #include "core/GLError.h"
 
-#include "GLTestContext.h"
+#include "GLTest.h"
 
 class GLErrorCheck : public GLTest {};
 

@@ -1,7 +1,8 @@
 // Loading screens drawn into an offscreen target (so the buffer swap at the
 // end of render does not matter) and probed pixel by pixel.
 #include "GLTestContext.h"
-#include "PngBytes.h"
+#include "../support/PngBytes.h"
+#include "../support/ScratchDirectory.h"
 
 #include "HalvaneProgressBar.h"
 #include "core/ProgressBar.h"
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,18 +25,21 @@ constexpr int side = 400;
 
 using Rgb = std::array<uint8_t, 3>;
 
-class LoadingScreen : public testing::Test {
+class LoadingScreen : public GLTest {
 protected:
     void SetUp() override {
-        target.bind();
-        target.clear();
+        GLTest::SetUp();
+        target = std::make_unique<FrameBufferObject>(side, side, false, false);
+        target->bind();
+        target->clear();
     }
     void TearDown() override {
-        target.unbind();
+        target->unbind();
+        target.reset();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    Rgb pixel(int x, int y) {
+    Rgb targetPixel(int x, int y) {
         if (pixels.empty()) {
             pixels.resize(side * side * 3);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -48,8 +52,7 @@ protected:
     // Pixel column of a horizontal position in normalised device coordinates.
     static int column(float x) { return static_cast<int>(std::floor((x + 1.0f) * 0.5f * side)); }
 
-    GLTestContext context{side, side};
-    FrameBufferObject target{side, side, false, false};
+    std::unique_ptr<FrameBufferObject> target;
     std::vector<uint8_t> pixels;
 };
 
@@ -72,16 +75,16 @@ TEST_P(BaseBar, FillEndsWhereTheProgressPutsIt) {
 
     // The bar is centred at y = -0.9; its fill starts at -0.885.
     const int row = static_cast<int>((1.0f - 0.9f) * 0.5f * side);
-    EXPECT_EQ(pixel(column(-0.95f), row), black) << "left of the bar";
-    EXPECT_EQ(pixel(column(-0.8955f), row), white) << "the frame";
-    EXPECT_EQ(pixel(column(-0.8865f), row), black) << "between frame and fill";
+    EXPECT_EQ(targetPixel(column(-0.95f), row), black) << "left of the bar";
+    EXPECT_EQ(targetPixel(column(-0.8955f), row), white) << "the frame";
+    EXPECT_EQ(targetPixel(column(-0.8865f), row), black) << "between frame and fill";
     const float edge = -0.885f + 1.77f * GetParam().progress;
     if (GetParam().progress > 0.0f) {
-        EXPECT_EQ(pixel(column(edge) - 2, row), white) << "inside the fill";
+        EXPECT_EQ(targetPixel(column(edge) - 2, row), white) << "inside the fill";
     }
-    EXPECT_EQ(pixel(column(edge) + 2, row), black) << "right of the fill";
-    EXPECT_EQ(pixel(column(0.8955f), row), white) << "the frame's right side";
-    EXPECT_EQ(pixel(side / 2, side / 2), black) << "above the bar";
+    EXPECT_EQ(targetPixel(column(edge) + 2, row), black) << "right of the fill";
+    EXPECT_EQ(targetPixel(column(0.8955f), row), white) << "the frame's right side";
+    EXPECT_EQ(targetPixel(side / 2, side / 2), black) << "above the bar";
 }
 
 // Each advance shows the progress before its own step; an eleventh does nothing.
@@ -98,20 +101,22 @@ protected:
     void SetUp() override {
         LoadingScreen::SetUp();
         previousDirectory = std::filesystem::current_path();
-        directory = std::filesystem::temp_directory_path() / ("halvane-bar-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(directory / "resources/graphics");
-        std::filesystem::current_path(directory);
-        writeBytes("resources/graphics/Loading1.png", picture({0, 0, 160, 255}, {0, 0, 160, 255}));
+        std::filesystem::current_path(scratch.path());
+        writePicture("resources/graphics/Loading1.png", {0, 0, 160, 255}, {0, 0, 160, 255});
         // Opaque red in the four leftmost columns, fully transparent elsewhere.
-        writeBytes("resources/graphics/Loading2.png", picture({255, 0, 0, 255}, {0, 255, 0, 0}));
+        writePicture("resources/graphics/Loading2.png", {255, 0, 0, 255}, {0, 255, 0, 0});
         previousMode = getResourceMode();
         setResourceMode(Files);
     }
     void TearDown() override {
         setResourceMode(previousMode);
         std::filesystem::current_path(previousDirectory);
-        std::filesystem::remove_all(directory);
         LoadingScreen::TearDown();
+    }
+
+    void writePicture(const std::string& name, std::array<uint8_t, 4> stripe, std::array<uint8_t, 4> rest) {
+        const std::vector<uint8_t> png = picture(stripe, rest);
+        scratch.write(name, std::string(png.begin(), png.end()));
     }
 
     static std::vector<uint8_t> picture(std::array<uint8_t, 4> stripe, std::array<uint8_t, 4> rest) {
@@ -125,8 +130,8 @@ protected:
         return pngBytes(pictureSide, pictureSide, 4, rgba);
     }
 
+    ScratchDirectory scratch;
     std::filesystem::path previousDirectory;
-    std::filesystem::path directory;
     int previousMode = Files;
 };
 
@@ -154,24 +159,22 @@ TEST_F(HalvaneBar, ThreeOfSevenStepsShowThreeOverlayCopies) {
     const Rgb background{0, 0, 160};
     for (int copy = 0; copy < 7; ++copy) {
         const Rgb expected = copy < 3 ? red : background;
-        EXPECT_EQ(pixel(column(stripeMiddle + copy * 0.258f), row), expected) << "copy " << copy;
+        EXPECT_EQ(targetPixel(column(stripeMiddle + copy * 0.258f), row), expected) << "copy " << copy;
     }
-    EXPECT_EQ(pixel(side - 10, row), background) << "the background shows through the clear part";
+    EXPECT_EQ(targetPixel(side - 10, row), background) << "the background shows through the clear part";
 }
 
 TEST_F(HalvaneBar, MissingPicturesLeaveAPlainScreenInsteadOfFailing) {
     std::filesystem::remove("resources/graphics/Loading1.png");
     std::filesystem::remove("resources/graphics/Loading2.png");
     HalvaneProgressBar bar;
-    testing::internal::CaptureStdout();
     bar.setup();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(bar.getBackground(), nullptr);
     EXPECT_EQ(bar.getFileNames().size(), 2u);
     bar.setTotal(2);
     bar.advance();
     bar.advance();
-    EXPECT_EQ(pixel(side / 2, side / 2), black);
+    EXPECT_EQ(targetPixel(side / 2, side / 2), black);
 }
 
 }  // namespace

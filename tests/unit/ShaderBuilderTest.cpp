@@ -3,31 +3,11 @@
 #include "resources/FileBuffer.h"
 #include "resources/Shader.h"
 
+#include "../support/StubSources.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace {
-
-// Serves sources from memory and records which names were asked for.
-class StubSources {
-public:
-    std::map<std::string, std::string> files;
-    std::vector<std::string> requested;
-
-    ShaderBuilder::SourceLoader loader() {
-        return [this](const std::string& name) {
-            requested.push_back(name);
-            auto buffer = std::make_unique<FileBuffer>(name);
-            auto found = files.find(name);
-            if (found != files.end()) {
-                buffer->appendString(found->second);
-                buffer->setLoaded(true);
-            }
-            return buffer;
-        };
-    }
-};
 
 std::vector<std::string> linesOf(const std::string& text) {
     FileBuffer buffer("text");
