@@ -1,7 +1,7 @@
 // The production's definition files: every registered class and system block
 // has one, and every default it declares passes the same validation the
 // demoscript parser applies to a script value.
-#include "ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 #include "core/DataEffectPool.h"
 #include "resources/ResourceAccess.h"
 #include "script/DemoScriptParser.h"
