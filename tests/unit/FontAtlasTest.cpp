@@ -1,0 +1,93 @@
+#include "forge/FontAtlas.h"
+#include "forge/FontAtlasLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text writer's glyph widths, written out the way it reads them.
+int expectedWidth(char c) {
+    switch (c) {
+    case 'i': case '!': case '-': return 17;
+    case 'j': case '1': case ' ': return 28;
+    case 'm': case 'w': return 52;
+    case '.': case ',': case ':': return 6;
+    case '+': return 18;
+    default: return 40;
+    }
+}
+
+TEST(FontAtlasLayout, HoldsTheWritersGlyphsInItsOrderAndWidths) {
+    ASSERT_EQ(FontAtlasLayout::glyphCount(), 44);
+    EXPECT_EQ(FontAtlasLayout::characters(), "abcdefghijklmnopqrstuvwxyz0123456789.,!?+-: ");
+    int column = 0;
+    for (int g = 0; g < FontAtlasLayout::glyphCount(); ++g) {
+        char c = FontAtlasLayout::characters()[g];
+        EXPECT_EQ(FontAtlasLayout::width(g), expectedWidth(c)) << "glyph " << g << " '" << c << "'";
+        EXPECT_EQ(FontAtlasLayout::offset(g), column) << "glyph " << g;
+        column += expectedWidth(c) + 1;
+    }
+    // The digits start after 22 letters of 40, i 17, j 28, m and w 52, each with its gap.
+    EXPECT_EQ(FontAtlasLayout::offset(26), 1055);
+    EXPECT_LE(column, FontAtlasLayout::atlasWidth);
+}
+
+class FontAtlasPainting : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        FontRasterizer font;
+        ASSERT_TRUE(font.load(HALVANE_FONT)) << font.message();
+        ASSERT_TRUE(FontAtlas::paint(font, atlas)) << font.message();
+    }
+
+    // Sum of coverage in a block of columns over all rows.
+    static float inkIn(int firstColumn, int columns, int firstRow, int rows) {
+        float ink = 0.0f;
+        for (int y = firstRow; y < firstRow + rows; ++y) {
+            for (int x = firstColumn; x < firstColumn + columns; ++x) ink += atlas.at(x, y).a;
+        }
+        return ink;
+    }
+
+    static Picture atlas;
+};
+
+Picture FontAtlasPainting::atlas(1, 1);
+
+TEST_F(FontAtlasPainting, IsTwoThousandFortyEightPixelsWideWithWhiteGlyphs) {
+    EXPECT_EQ(atlas.width(), 2048);
+    EXPECT_EQ(atlas.height(), 64);
+    for (int y = 0; y < atlas.height(); ++y) {
+        for (int x = 0; x < atlas.width(); ++x) {
+            const Colour& c = atlas.at(x, y);
+            ASSERT_TRUE(c.r == 1.0f && c.g == 1.0f && c.b == 1.0f) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FontAtlasPainting, KeepsEveryGlyphInsideItsSlotAndTheTopForty) {
+    const int rows = FontAtlasLayout::glyphRows;
+    EXPECT_EQ(inkIn(0, atlas.width(), rows, atlas.height() - rows), 0.0f) << "ink below the glyph rows";
+    for (int g = 0; g < FontAtlasLayout::glyphCount(); ++g) {
+        int left = FontAtlasLayout::offset(g);
+        int width = FontAtlasLayout::width(g);
+        bool space = FontAtlasLayout::characters()[g] == ' ';
+        EXPECT_EQ(inkIn(left, width, 0, rows) > 1.0f, !space) << "glyph " << g;
+        // The column after each slot is the gap to the next glyph.
+        if (left + width < atlas.width()) {
+            EXPECT_EQ(inkIn(left + width, 1, 0, rows), 0.0f) << "after glyph " << g;
+        }
+    }
+    int end = FontAtlasLayout::offset(43) + FontAtlasLayout::width(43);
+    EXPECT_EQ(inkIn(end, atlas.width() - end, 0, rows), 0.0f) << "ink after the last glyph";
+}
+
+TEST(FontRasterizer, NamesAMissingOrBrokenFontFile) {
+    FontRasterizer font;
+    EXPECT_FALSE(font.load("/nonexistent/font.ttf"));
+    EXPECT_EQ(font.message(), "/nonexistent/font.ttf: cannot read the font");
+    EXPECT_FALSE(font.load(HALVANE_SCORE));
+    EXPECT_EQ(font.message(), std::string(HALVANE_SCORE) + ": not a TrueType font");
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "forge/ForgeCommand.h"
+
+#include "forge/FontAtlas.h"
+#include "forge/FontRasterizer.h"
+#include "forge/MusicWriter.h"
+#include "forge/PictureCatalog.h"
+#include "forge/ScoreParser.h"
+#include "forge/Synthesizer.h"
+
+namespace {
+
+const char* usage =
+    "usage: halvane-forge picture NAME OUT.png [FONT.ttf]   one picture of the catalogue\n"
+    "       halvane-forge font FONT.ttf OUT.png             the text writer's font atlas\n"
+    "       halvane-forge music SCORE.txt OUT.ogg           the song\n"
+    "       halvane-forge list                              the catalogue's picture names\n";
+
+}  // namespace
+
+int ForgeCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "picture") {
+        return picture(args[1], args[2], args.size() == 4 ? args[3] : "", err);
+    }
+    if (args.size() == 3 && args[0] == "font") return font(args[1], args[2], err);
+    if (args.size() == 3 && args[0] == "music") return music(args[1], args[2], err);
+    if (args.size() == 1 && args[0] == "list") return list(out);
+    err << usage;
+    return 2;
+}
+
+int ForgeCommand::fail(std::ostream& err, const std::string& message) {
+    err << "halvane-forge: " << message << "\n";
+    return 1;
+}
+
+int ForgeCommand::picture(const std::string& name, const std::string& outPath, const std::string& fontPath,
+                          std::ostream& err) {
+    const PictureCatalog::Entry* entry = PictureCatalog::find(name);
+    if (!entry) return fail(err, outPath + ": no picture is called '" + name + "' (see 'halvane-forge list')");
+    FontRasterizer rasterizer;
+    if (entry->needsFont) {
+        if (fontPath.empty()) return fail(err, outPath + ": the picture '" + name + "' needs a font file");
+        if (!rasterizer.load(fontPath)) return fail(err, rasterizer.message());
+    }
+    std::string error;
+    if (!entry->paint(rasterizer).writePng(outPath, entry->withAlpha, error)) return fail(err, error);
+    return 0;
+}
+
+int ForgeCommand::font(const std::string& fontPath, const std::string& outPath, std::ostream& err) {
+    FontRasterizer rasterizer;
+    if (!rasterizer.load(fontPath)) return fail(err, rasterizer.message());
+    Picture atlas(1, 1);
+    if (!FontAtlas::paint(rasterizer, atlas)) return fail(err, rasterizer.message());
+    std::string error;
+    if (!atlas.writePng(outPath, true, error)) return fail(err, error);
+    return 0;
+}
+
+int ForgeCommand::music(const std::string& scorePath, const std::string& outPath, std::ostream& err) {
+    ScoreParser parser(scorePath);
+    if (!parser.parseFile(scorePath)) return fail(err, parser.message());
+    Synthesizer synthesizer(parser.score());
+    MusicWriter writer;
+    if (!writer.write(synthesizer, outPath)) return fail(err, writer.message());
+    return 0;
+}
+
+int ForgeCommand::list(std::ostream& out) {
+    for (const PictureCatalog::Entry& entry : PictureCatalog::entries()) out << entry.name << "\n";
+    return 0;
+}

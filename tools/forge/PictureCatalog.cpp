@@ -1,0 +1,73 @@
+#include "forge/PictureCatalog.h"
+
+#include "forge/CardPainter.h"
+#include "forge/EmblemPainter.h"
+#include "forge/LoadingPainter.h"
+#include "forge/PatternPainter.h"
+#include "forge/SkyPainter.h"
+#include "forge/SpritePainter.h"
+
+namespace {
+
+constexpr int skySize = 512;
+
+PictureCatalog::Entry sky(const std::string& name, SkyPainter::Face face) {
+    return {name, false, false, [face](const FontRasterizer&) { return SkyPainter().paintFace(face, skySize); }};
+}
+
+PictureCatalog::Entry plain(const std::string& name, bool withAlpha, Picture (*paint)()) {
+    return {name, withAlpha, false, [paint](const FontRasterizer&) { return paint(); }};
+}
+
+PictureCatalog::Entry card(const std::string& name, Picture (CardPainter::*paint)() const) {
+    return {name, true, true, [paint](const FontRasterizer& font) { return (CardPainter(font).*paint)(); }};
+}
+
+std::vector<PictureCatalog::Entry> makeEntries() {
+    using Face = SkyPainter::Face;
+    return {
+        {"Loading1", false, true, [](const FontRasterizer& font) { return LoadingPainter(font).background(); }},
+        plain("Loading2", true, LoadingPainter::overlay),
+        card("title_halvane", &CardPainter::title),
+        card("title_varkona", &CardPainter::group),
+        card("card_credits", &CardPainter::credits),
+        card("card_greetings", &CardPainter::greetings),
+        card("card_end", &CardPainter::ending),
+        card("strip", &CardPainter::strip),
+        {"led_screen", false, true, [](const FontRasterizer& font) { return CardPainter(font).ledScreen(); }},
+        {"flag_logo", false, true, [](const FontRasterizer& font) { return EmblemPainter(font).flagLogo(); }},
+        {"ShieldDecal", false, true, [](const FontRasterizer& font) { return EmblemPainter(font).shieldDecal(); }},
+        plain("flag_background", false, EmblemPainter::flagBackground),
+        plain("bender_overlay", false, EmblemPainter::robotHead),
+        sky("sky_north", Face::North),
+        sky("sky_south", Face::South),
+        sky("sky_east", Face::East),
+        sky("sky_west", Face::West),
+        sky("sky_top", Face::Top),
+        sky("sky_bottom", Face::Bottom),
+        // The balloon effect looks this one up by name (it never draws it):
+        // the west face again under a file of its own, since the loader
+        // registers a picture file only once.
+        sky("box_west", Face::West),
+        plain("noise", false, PatternPainter::noise),
+        plain("hstripes", false, PatternPainter::stripes),
+        plain("blur_kernel", true, PatternPainter::blurKernel),
+        plain("tabletex", false, PatternPainter::table),
+        plain("sprite", true, SpritePainter::softDisc),
+        plain("Particle", true, SpritePainter::glow),
+    };
+}
+
+}  // namespace
+
+const std::vector<PictureCatalog::Entry>& PictureCatalog::entries() {
+    static const std::vector<Entry> all = makeEntries();
+    return all;
+}
+
+const PictureCatalog::Entry* PictureCatalog::find(const std::string& name) {
+    for (const Entry& entry : entries()) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
