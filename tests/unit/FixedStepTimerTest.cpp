@@ -1,3 +1,4 @@
+#include "../support/ScratchDirectory.h"
 #include "resources/ResourceAccess.h"
 #include "time/FMODTimer.h"
 #include "time/FixedStepTimer.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedStepCount,
 TEST(FixedStepTimer, SpectrumIsTheSongsAtTheFrameTime) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     setResourceMode(Files);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fixedstep-spectrum";
-    std::filesystem::create_directories(dir);
+    ScratchDirectory dir;
     const std::string song = (dir / "tone.wav").string();
     ASSERT_TRUE(writeToneThenSilence(song));
     auto music = std::make_unique<FMODTimer>(song, 20);
@@ -168,5 +167,4 @@ TEST(FixedStepTimer, SpectrumIsTheSongsAtTheFrameTime) {
             EXPECT_EQ(loudest - spectrum.begin(), 64) << timer.getTime();
         }
     }
-    std::filesystem::remove_all(dir);
 }
