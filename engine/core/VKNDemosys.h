@@ -16,12 +16,19 @@
 class DataAnimationPool;
 class DataBinaryPool;
 class DataEffectPool;
+class DataFBOPool;
 class DataObjectPool;
 class DataPoolRegistry;
+class DataShaderPool;
+class DataTexturePool;
 class Effect;
+class OpenGLExtensions;
 class ParameterCollection;
 class ParameterGroup;
 class ProgressBar;
+class ShaderCache;
+class Timer;
+class TrackContainer;
 struct ScreenSettings;
 
 class VKNDemosys {
@@ -36,6 +43,11 @@ public:
     void run();
     void handleEvents();
     bool shutdown();
+    // The global progress bar and shader cache; the demo system owns them.
+    static void setProgressBar(std::unique_ptr<ProgressBar> bar);
+    static void setShaderCache(std::unique_ptr<ShaderCache> cache);
+    // Advances the global progress bar, when there is one.
+    static void advanceProgress();
 
     bool hasError() const { return error; }
     const std::string& getMessage() const { return message; }
@@ -47,7 +59,11 @@ public:
     static std::unique_ptr<ParameterCollection> parameters;
     static std::unique_ptr<ParameterCollection> effects;
     static std::unique_ptr<DataPoolRegistry> data;
+    static std::unique_ptr<OpenGLExtensions> glExtensions;
+    static std::unique_ptr<TrackContainer> tracks;
+    static std::unique_ptr<Timer> timer;
     static std::unique_ptr<ProgressBar> progressBar;
+    static std::unique_ptr<ShaderCache> shaderCache;
     static ScreenSettings* screen;
     static std::string systemMessage;
     static bool quit;
@@ -56,13 +72,19 @@ public:
     static TimePosition stopTime;
 
     static DataObjectPool* objectPool;
+    static DataTexturePool* texturePool;
     static DataAnimationPool* animationPool;
     static DataEffectPool* effectTemplatePool;
     static DataEffectPool* effectPool;
     static DataBinaryPool* binaryPool;
+    static DataShaderPool* shaderPool;
+    static DataFBOPool* fboPool;
 
 private:
     void takeOverMessage();
+    bool runStages(ScreenSettings& settings);
+    void readStopTime();
+    void drawFrame();
 
     std::unique_ptr<ResourceLoader> resourceLoader;
     std::string scriptFile = "demoscript.txt";

@@ -9,6 +9,11 @@ namespace {
 
 bool isWriteMode(int mode) { return mode == 1 || mode == 2 || mode == 3; }
 
+bool isRegularFile(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 FileBuffer::FileBuffer(const std::string& name, int openMode) : name(name), openMode(openMode) {
@@ -22,29 +27,30 @@ FileBuffer::~FileBuffer() {
 }
 
 void FileBuffer::openStream() {
+    const bool writing = isWriteMode(openMode);
     std::ios::openmode mode = std::ios::in | std::ios::binary;
     if (openMode == 1) mode = std::ios::out | std::ios::app | std::ios::binary;
     if (openMode == 2 || openMode == 3) mode = std::ios::out | std::ios::trunc | std::ios::binary;
 
-    stream = std::make_unique<std::fstream>(name, mode);
-    if (!stream->is_open()) {
+    // A directory opens as an input stream too, and seeking to its end
+    // reports a bogus size of up to 4 GiB: only plain files are read.
+    if (writing || isRegularFile(name)) stream = std::make_unique<std::fstream>(name, mode);
+    loaded = stream && stream->is_open() && (writing || readWholeStream());
+    if (!loaded) {
         stream.reset();
         data.clear();
-        loaded = false;
-        return;
     }
-    if (!isWriteMode(openMode)) readWholeStream();
-    loaded = true;
 }
 
-void FileBuffer::readWholeStream() {
+bool FileBuffer::readWholeStream() {
     stream->seekg(0, std::ios::end);
     const std::streamoff end = stream->tellg();
     stream->seekg(0, std::ios::beg);
     size = end > 0 ? static_cast<uint32_t>(end) : 0;
     data.resize(size);
     if (size > 0) stream->read(reinterpret_cast<char*>(data.data()), size);
-    if (stream->gcount() != static_cast<std::streamsize>(size)) data.resize(static_cast<size_t>(stream->gcount()));
+    // A short read (the file shrank, an I/O error) is a failed load, not a shorter file.
+    return size == 0 || stream->gcount() == static_cast<std::streamsize>(size);
 }
 
 bool FileBuffer::loadFromArchive() {
@@ -124,8 +130,10 @@ bool FileBuffer::save() {
     if (!stream || !stream->is_open()) return false;
     stream->write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     size = static_cast<uint32_t>(data.size());
+    // Closing flushes the bytes to the file; a failure anywhere (full disk,
+    // a stream opened for reading) leaves the fail state set.
     stream->close();
-    return true;
+    return !stream->fail();
 }
 
 std::string FileBuffer::getText() const { return std::string(data.begin(), data.end()); }

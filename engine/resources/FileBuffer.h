@@ -55,7 +55,7 @@ public:
 
 private:
     void openStream();
-    void readWholeStream();
+    bool readWholeStream();
     bool readWord(uint32_t& word);
 
     std::string name;

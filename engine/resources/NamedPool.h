@@ -4,6 +4,10 @@
 // Adding under a name that is taken replaces the element; the replaced one is
 // deleted unless it is the very element being added again (pools rebuild
 // elements in place and re-add them).
+//
+// The base size counts the calls to add, replacing ones included, so
+// getSize() reports that add counter; pools that report their number of
+// names override getSize() with count().
 #pragma once
 
 #include "resources/DataPool.h"
@@ -15,8 +19,11 @@
 template <class T>
 class NamedPool : public DataPool {
 public:
+    ~NamedPool() override { disposeAll(); }
+
     // Takes ownership of element.
     void add(const std::string& name, T* element) {
+        ++size;
         auto found = elements.find(name);
         if (found == elements.end()) {
             elements.emplace(name, std::unique_ptr<T>(element));
@@ -46,8 +53,13 @@ public:
     const std::map<std::string, std::unique_ptr<T>>& entries() const { return elements; }
 
 protected:
-    // Derived destructors print their dispose line first, then call this.
-    void disposeAll() { elements.clear(); }
+    // Deletes the elements in name order (clearing the map alone deletes them
+    // in no useful order). Derived destructors print their dispose line
+    // first; the base destructor calls this for pools that print nothing.
+    void disposeAll() {
+        for (auto& entry : elements) entry.second.reset();
+        elements.clear();
+    }
 
     std::map<std::string, std::unique_ptr<T>> elements;
 };

@@ -2,7 +2,9 @@
 
 #include "resources/Binary.h"
 #include "resources/FileBuffer.h"
+#include "resources/Image.h"
 #include "resources/ResourceArchive.h"
+#include "resources/Texture.h"
 
 #include <iostream>
 
@@ -60,6 +62,24 @@ std::unique_ptr<Binary> loadBinaryFile(const std::string& name, int mode) {
     std::unique_ptr<FileBuffer> buffer = openBuffer(name, mode);
     if (!buffer || !buffer->isLoaded()) return nullptr;
     return std::make_unique<Binary>(buffer->bytes());
+}
+
+std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int target, bool mipmap) {
+    return loadTexture(name, target, mipmap, resourceMode);
+}
+
+std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int target, bool mipmap, int mode) {
+    logLoad("Loading texture : ", name);
+    std::unique_ptr<Image> image;
+    if (mode == Files) {
+        image = std::make_unique<Image>(name);
+    } else if (mode == Archive) {
+        image = std::make_unique<Image>();
+        image->setName(name);
+        image->loadFromArchive();
+    }
+    if (!image || !image->isLoaded()) return nullptr;
+    return Texture::fromImage(*image, target, mipmap, name);
 }
 
 void setResourceVerbose(bool verbose) { resourceVerbose = verbose; }

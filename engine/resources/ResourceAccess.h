@@ -7,6 +7,7 @@
 
 class FileBuffer;
 class Binary;
+class Texture;
 
 enum ResourceMode { Files = 0, Archive = 1 };
 
@@ -24,6 +25,11 @@ std::unique_ptr<FileBuffer> loadTextFile(const std::string& name);
 std::unique_ptr<FileBuffer> loadTextFile(const std::string& name, int mode);
 std::unique_ptr<Binary> loadBinaryFile(const std::string& name);
 std::unique_ptr<Binary> loadBinaryFile(const std::string& name, int mode);
+// Decodes a picture into a texture of target (GL_TEXTURE_1D, GL_TEXTURE_2D or
+// GL_TEXTURE_3D, the last one left empty); none when the picture is missing
+// or does not decode. Needs a current OpenGL context.
+std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int target, bool mipmap);
+std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int target, bool mipmap, int mode);
 
 // Development switch: when set, every load prints a line naming the resource.
 void setResourceVerbose(bool verbose);

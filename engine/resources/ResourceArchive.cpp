@@ -4,12 +4,34 @@
 #include <archive_entry.h>
 
 #include <cstring>
+#include <locale.h>
 #include <memory>
 
 namespace {
 
 struct ArchiveDeleter {
     void operator()(archive* a) const { archive_read_free(a); }
+};
+
+// libarchive turns the UTF-16 entry names of a 7z archive into the charset of
+// the thread's locale; under the "C" locale a program starts in, every name
+// with a non-ASCII character is lost. Reading under a UTF-8 locale keeps them.
+class Utf8LocaleScope {
+public:
+    Utf8LocaleScope() : utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0))) {
+        if (utf8) previous = uselocale(utf8);
+    }
+    ~Utf8LocaleScope() {
+        if (!utf8) return;
+        uselocale(previous);
+        freelocale(utf8);
+    }
+    Utf8LocaleScope(const Utf8LocaleScope&) = delete;
+    Utf8LocaleScope& operator=(const Utf8LocaleScope&) = delete;
+
+private:
+    locale_t utf8;
+    locale_t previous = locale_t(0);
 };
 
 ResourceArchive& theArchive() {
@@ -39,6 +61,7 @@ bool readEntryData(archive* reader, ResourceArchive::Entry& entry) {
 
 bool ResourceArchive::open(const std::string& path) {
     close();
+    const Utf8LocaleScope utf8Names;
     std::unique_ptr<archive, ArchiveDeleter> reader(archive_read_new());
     archive_read_support_format_7zip(reader.get());
     archive_read_support_filter_all(reader.get());

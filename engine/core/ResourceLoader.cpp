@@ -1,0 +1,429 @@
+#include "core/ResourceLoader.h"
+
+#include "core/DataEffectPool.h"
+#include "core/OpenGLExtensions.h"
+#include "core/ProgressBar.h"
+#include "core/Screen.h"
+#include "core/ScreenSettings.h"
+#include "core/VKNDemosys.h"
+#include "render/ShaderCache.h"
+#include "resources/Binary.h"
+#include "resources/DataAnimationPool.h"
+#include "resources/DataBinaryPool.h"
+#include "resources/DataFBOPool.h"
+#include "resources/DataObjectPool.h"
+#include "resources/DataPoolRegistry.h"
+#include "resources/DataShaderPool.h"
+#include "resources/DataTexturePool.h"
+#include "resources/FrameBufferObject.h"
+#include "resources/ResourceAccess.h"
+#include "resources/Shader.h"
+#include "resources/ShaderBuilder.h"
+#include "resources/Texture.h"
+#include "scene/Animation.h"
+#include "scene/AnimationFile.h"
+#include "scene/ObjectFile.h"
+#include "scene/Scene.h"
+#include "script/DemoScriptParser.h"
+#include "script/ParameterCollection.h"
+#include "script/ParameterGroup.h"
+#include "script/TextConversion.h"
+#include "script/TimePosition.h"
+#include "script/Tokenizer.h"
+#include "time/Timer.h"
+#include "time/TrackContainer.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <iostream>
+#include <vector>
+
+ResourceLoader::ResourceLoader(const std::string& scriptPath) : scriptPath(scriptPath) {}
+
+ResourceLoader::~ResourceLoader() = default;
+
+bool ResourceLoader::fail(const std::string& text) {
+    message = text;
+    ok = false;
+    return false;
+}
+
+bool createDataPools() {
+    std::cout << "[Creating DataPools]" << std::endl;
+    VKNDemosys::data = std::make_unique<DataPoolRegistry>();
+    auto objects = std::make_unique<DataObjectPool>();
+    auto textures = std::make_unique<DataTexturePool>();
+    auto animations = std::make_unique<DataAnimationPool>();
+    auto templates = std::make_unique<DataEffectPool>();
+    auto instances = std::make_unique<DataEffectPool>();
+    auto binaries = std::make_unique<DataBinaryPool>();
+    auto shaders = std::make_unique<DataShaderPool>();
+    auto fbos = std::make_unique<DataFBOPool>();
+    VKNDemosys::objectPool = objects.get();
+    VKNDemosys::texturePool = textures.get();
+    VKNDemosys::animationPool = animations.get();
+    VKNDemosys::effectTemplatePool = templates.get();
+    VKNDemosys::effectPool = instances.get();
+    VKNDemosys::binaryPool = binaries.get();
+    VKNDemosys::shaderPool = shaders.get();
+    VKNDemosys::fboPool = fbos.get();
+    std::cout << "[Creating Pool objects]" << std::endl;
+    DataPoolRegistry& registry = *VKNDemosys::data;
+    registry.add("objectPool", std::move(objects));
+    registry.add("texturePool", std::move(textures));
+    registry.add("animationPool", std::move(animations));
+    registry.add("effectTemplatePool", std::move(templates));
+    registry.add("effectPool", std::move(instances));
+    registry.add("binaryPool", std::move(binaries));
+    registry.add("shaderPool", std::move(shaders));
+    registry.add("fboPool", std::move(fbos));
+    return true;
+}
+
+bool ResourceLoader::parseScripts() {
+    std::cout << "[Creating DemoScriptParser]" << std::endl;
+    parser = std::make_unique<DemoScriptParser>(scriptPath, VKNDemosys::effectTemplatePool);
+    std::cout << "[Parsing defaults]" << std::endl;
+    parser->setUseDefaults(true);
+    std::cout << "[Parsing demoscript]" << std::endl;
+    parser->parse();
+    if (!parser->isOk()) return fail(parser->getMessage());
+
+    VKNDemosys::parameters = parser->takeCollection("system_parameters");
+    VKNDemosys::effects = parser->takeCollection("effect_parameters");
+
+    const int32_t total = countLoadingSteps() + 2;
+    if (VKNDemosys::progressBar) {
+        VKNDemosys::progressBar->setTotal(total);
+    } else {
+        VKNDemosys::setProgressBar(std::make_unique<ProgressBar>(0.09f, 1.2f, 0.0f, total));
+    }
+    return true;
+}
+
+int32_t ResourceLoader::countLoadingSteps() const {
+    const ParameterCollection& system = *VKNDemosys::parameters;
+    int32_t steps = 1;
+    if (const ParameterGroup* objects = system.get("objects")) steps = objects->count() + 1;
+    for (const char* block : {"graphics", "animation", "binary", "framebuffers", "video"})
+        if (const ParameterGroup* group = system.get(block)) steps += group->count();
+    return steps;
+}
+
+bool ResourceLoader::createEffectObjects() {
+    std::cout << "[Create effect objects]" << std::endl;
+    ParameterCollection& effects = *VKNDemosys::effects;
+    for (int i = 0; i < effects.count(); ++i) {
+        const std::string instanceName = effects.nameAt(i);
+        ParameterGroup* group = effects.get(instanceName);
+        const std::string className = group->get("class");
+        std::cout << "Creating instance of " << className << std::endl;
+        std::unique_ptr<Effect> instance = VKNDemosys::effectTemplatePool->get(className)->clone();
+        instance->setParameterGroup(group);
+        instance->declareTracks();
+        VKNDemosys::effectPool->add(instanceName, std::move(instance));
+    }
+    VKNDemosys::advanceProgress();
+    return true;
+}
+
+void ResourceLoader::demoInit() {
+    if (verbose) std::cout << "[Getting Startpos]" << std::endl;
+    TimePosition start;
+    start.parse(VKNDemosys::systemBlock("system").get("start"));
+    if (verbose) std::cout << "startpos = " << start.format() << std::endl;
+    VKNDemosys::timer->setTime(start.getTotal());
+    VKNDemosys::advanceProgress();
+    std::cout << "[Demo Init]" << std::endl;
+    if (VKNDemosys::systemBlock("sound").get("play") == "1") VKNDemosys::timer->play();
+    SDL_ShowCursor(SDL_DISABLE);
+    if (verbose) std::cout << "[Demo Init END]" << std::endl;
+}
+
+void ResourceLoader::deletePools() {
+    parser.reset();
+    VKNDemosys::progressBar.reset();
+    std::cout << "[Deleting Pools]" << std::endl;
+    std::cout << "delete VKNDemosys::parameters" << std::endl;
+    VKNDemosys::parameters.reset();
+    std::cout << "delete VKNDemosys::effects" << std::endl;
+    VKNDemosys::effects.reset();
+    std::cout << "delete VKNDemosys::data" << std::endl;
+    VKNDemosys::data.reset();
+    VKNDemosys::objectPool = nullptr;
+    VKNDemosys::texturePool = nullptr;
+    VKNDemosys::animationPool = nullptr;
+    VKNDemosys::effectTemplatePool = nullptr;
+    VKNDemosys::effectPool = nullptr;
+    VKNDemosys::binaryPool = nullptr;
+    VKNDemosys::shaderPool = nullptr;
+    VKNDemosys::fboPool = nullptr;
+    if (VKNDemosys::glExtensions) {
+        std::cout << "delete VKNDemosys::glExtensions" << std::endl;
+        VKNDemosys::glExtensions.reset();
+    }
+    std::cout << "delete VKNDemosys::tracks" << std::endl;
+    VKNDemosys::tracks.reset();
+    std::cout << "delete VKNDemosys::timer" << std::endl;
+    VKNDemosys::timer.reset();
+    VKNDemosys::setShaderCache(nullptr);
+}
+
+bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& title) {
+    if (VKNDemosys::parameters->has("screen")) {
+        const ParameterGroup& screen = *VKNDemosys::parameters->get("screen");
+        if (screen.has("fullscreen") && !settings.fromLauncher) settings.fullscreen = toInt(screen.get("fullscreen")) != 0;
+        if (screen.has("near")) settings.nearPlane = toFloat(screen.get("near"));
+        if (screen.has("far")) settings.farPlane = toFloat(screen.get("far"));
+        if (settings.width == 0 || settings.height == 0) {
+            std::cout << "No screen mode set. Attempting to read from demoscript" << std::endl;
+            if (screen.has("width") && screen.has("height")) {
+                settings.width = toInt(screen.get("width"));
+                settings.height = toInt(screen.get("height"));
+            } else {
+                std::cout << "No screen mode defined in demoscript. Doing fallback screenmode." << std::endl;
+                settings.width = 640;
+                settings.height = 480;
+            }
+        }
+        if (settings.samples == 0 && screen.has("fsaa")) settings.samples = toInt(screen.get("fsaa"));
+        std::cout << "FSAASamples : " << settings.samples << std::endl;
+    }
+
+    const bool opened = settings.fullscreen ? openFullscreen(settings) : openWindowed(settings, title);
+    if (!opened) {
+        return fail("Failed to open screen : " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                    VKNDemosys::systemMessage);
+    }
+    settings.computeViewport();
+    settings.applyProjection();
+    if (VKNDemosys::progressBar) VKNDemosys::progressBar->setup();
+    std::cout << "[Supported OpenGL Extensions]" << std::endl;
+    VKNDemosys::glExtensions = std::make_unique<OpenGLExtensions>();
+    std::cout << VKNDemosys::glExtensions->report() << std::endl;
+    if (VKNDemosys::progressBar) VKNDemosys::progressBar->render();
+    return true;
+}
+
+namespace {
+
+const ParameterGroup* resourceBlock(const char* name) { return VKNDemosys::parameters->get(name); }
+
+std::string pathOf(const char* key) { return VKNDemosys::systemBlock("paths").get(key); }
+
+std::vector<std::string> splitItems(const std::string& value) {
+    Tokenizer tokens(value, ",");
+    std::vector<std::string> items;
+    while (tokens.hasMoreTokens()) items.push_back(tokens.nextToken());
+    return items;
+}
+
+// A framebuffer side: the word for the screen's size, or an integer text.
+bool framebufferSide(const std::string& item, const char* word, int32_t screenSize, int32_t& size) {
+    const std::string text = trim(item);
+    if (text == word) {
+        size = screenSize;
+        return true;
+    }
+    if (!isInteger(text) || text.empty() || text == "-") return false;
+    size = toInt(text);
+    return size > 0;
+}
+
+}  // namespace
+
+bool ResourceLoader::loadResources() {
+    if (!loadShaders() || !createFramebuffers() || !loadObjects() || !loadGraphics() || !loadBinaryData() ||
+        !loadAnimations())
+        return false;
+    bindTexturesAndCache();
+    return true;
+}
+
+bool ResourceLoader::loadShaders() {
+    std::cout << "[Loading Shaders]" << std::endl;
+    const ParameterGroup* block = resourceBlock("shaders");
+    if (!block) {
+        std::cout << "No shaders to load" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("shaders");
+    std::cout << "Shader path = " << directory << std::endl;
+    ShaderBuilder builder;
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string value = block->valueAt(i);
+        std::cout << "-> Reloading " << value << std::endl;
+        auto shader = std::make_unique<Shader>();
+        if (!builder.buildShader(*shader, directory, ShaderBuilder::parseDefinitionList(value)))
+            return fail(builder.getMessage());
+        Shader* program = shader.get();
+        VKNDemosys::shaderPool->add(alias, std::move(shader));
+        if (verbose) std::cout << "Adding shader '" << alias << "' = " << program->toString() << std::endl;
+        program->use();
+        program->unuse();
+    }
+    return true;
+}
+
+bool ResourceLoader::createFramebuffers() {
+    std::cout << "[Creating FramebufferObjects]" << std::endl;
+    const ParameterGroup* block = resourceBlock("framebuffers");
+    if (!block) {
+        std::cout << "No framebuffers to create" << std::endl;
+        return true;
+    }
+    const ScreenSettings& screen = *VKNDemosys::screen;
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string value = block->valueAt(i);
+        const std::vector<std::string> items = splitItems(value);
+        if (items.size() < 3 || items.size() > 5)
+            return fail("Wrong number of parameters in framebuffer block\nFramebuffer: " + alias + "\ndefined as : " +
+                        value + "\nValid syntax: width, height, COLOR_BUFFER [,DEPTH_BUFFER][,STENCIL_BUFFER]");
+        int32_t width = 0;
+        int32_t height = 0;
+        if (!framebufferSide(items[0], "width", screen.width, width))
+            return fail("Frambuffer width is not an int\nFBO: " + alias + "\nvalue : " + items[0] +
+                        "\nValid syntax: 'width' or unsinged integer");
+        if (!framebufferSide(items[1], "height", screen.height, height))
+            return fail("Frambuffer height is not an int\nFBO: " + alias + "\nvalue : " + items[1] +
+                        "\nValid syntax: 'height' or unsinged integer");
+        const char* expected[] = {"COLOR_BUFFER", "DEPTH_BUFFER", "STENCIL_BUFFER"};
+        for (size_t k = 2; k < items.size(); ++k)
+            if (trim(items[k]) != expected[k - 2])
+                return fail("Wrong parameter for framebuffer '" + alias + "'\nvalue: '" + items[k] + "'\nexpected : '" +
+                            expected[k - 2] + "'\n");
+        auto fbo = std::make_unique<FrameBufferObject>(width, height, items.size() >= 4, items.size() == 5);
+        if (verbose) std::cout << "Created '" << alias << "' with options '" << value << "' : object -> " << fbo->toString() << std::endl;
+        fbo->bind();
+        fbo->clear();
+        fbo->unbind();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        VKNDemosys::fboPool->add(alias, std::move(fbo));
+    }
+    return true;
+}
+
+bool ResourceLoader::loadObjects() {
+    std::cout << "[Loading 3D Objects]" << std::endl;
+    const ParameterGroup* block = resourceBlock("objects");
+    if (!block) {
+        std::cout << "No objects" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("object");
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::vector<std::string> items = splitItems(block->valueAt(i));
+        const std::string file = items.empty() ? "" : items[0];
+        std::cout << "Loading : '" << directory << file << std::endl;
+        ObjectFile reader(directory + file);
+        reader.setGraphicsSection(VKNDemosys::parameters->get("graphics"));
+        std::unique_ptr<Scene> scene = reader.load();
+        if (!scene) return fail(reader.getError());
+        VKNDemosys::objectPool->add(alias, std::move(scene));
+        VKNDemosys::advanceProgress();
+    }
+    return true;
+}
+
+bool ResourceLoader::loadGraphics() {
+    const std::string directory = pathOf("gfx");
+    std::cout << "[Loading Graphics]" << std::endl;
+    const ParameterGroup* block = resourceBlock("graphics");
+    if (!block) {
+        std::cout << "No texture data" << std::endl;
+        return true;
+    }
+    for (int i = 0; i < block->count(); ++i) {
+        if (!loadGraphicsEntry(directory, block->keyAt(i), block->valueAt(i))) return false;
+        VKNDemosys::advanceProgress();
+    }
+    return true;
+}
+
+bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value) {
+    const std::vector<std::string> items = splitItems(value);
+    std::string file = value;
+    GLenum target = GL_TEXTURE_2D;
+    bool mipmap = false;
+    if (items.size() >= 2) {
+        file = items[0];
+        const std::string targetName = trim(items[1]);
+        if (targetName == "GL_TEXTURE_1D") {
+            target = GL_TEXTURE_1D;
+        } else if (targetName == "GL_TEXTURE_2D") {
+            target = GL_TEXTURE_2D;
+        } else if (targetName == "GL_TEXTURE_3D") {
+            target = GL_TEXTURE_3D;
+        } else {
+            return fail("TexturePool: '" + file + "' using wrong texture parameter '" + items[1] +
+                        "'\nOptions : GL_TEXTURE_1D/2D/3D");
+        }
+        if (items.size() == 3) {
+            if (trim(items[2]) != "GEN_MIPMAP")
+                return fail("TexturePool: '" + file + "' using wrong mipmap parameter '" + items[2] +
+                            "'\nOptions : GEN_MIPMAPS");
+            mipmap = true;
+        }
+    }
+    if (VKNDemosys::texturePool->hasFile(file)) return true;
+    std::cout << "Load : " << directory << file << std::endl;
+    std::unique_ptr<Texture> texture = loadTexture(directory + file, target, mipmap);
+    if (!texture) return fail("Failed to load texture!\nFile : '" + directory + file + "'");
+    texture->setFileName(file);
+    VKNDemosys::texturePool->add(alias, std::move(texture));
+    return true;
+}
+
+bool ResourceLoader::loadBinaryData() {
+    std::cout << "[Loading Binary Data]" << std::endl;
+    const ParameterGroup* block = resourceBlock("binary");
+    if (!block) {
+        std::cout << "No binary data" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("misc");
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string file = block->valueAt(i);
+        std::cout << "Loading binary : '" << directory << file << "'" << std::endl;
+        std::unique_ptr<Binary> binary = loadBinaryFile(directory + file);
+        if (!binary) return fail("Failed to binary data!\nFile : '" + directory + file + "'");
+        VKNDemosys::binaryPool->add(alias, std::move(binary));
+    }
+    return true;
+}
+
+bool ResourceLoader::loadAnimations() {
+    std::cout << "[Loading Animation Data]" << std::endl;
+    const ParameterGroup* block = resourceBlock("animation");
+    if (!block) {
+        std::cout << "No animation data" << std::endl;
+        return true;
+    }
+    const std::string directory = pathOf("misc");
+    for (int i = 0; i < block->count(); ++i) {
+        const std::string alias = block->keyAt(i);
+        const std::string file = block->valueAt(i);
+        AnimationFile reader(directory + file);
+        std::unique_ptr<Animation> animation = reader.load();
+        if (!animation) return fail(reader.getError());
+        VKNDemosys::animationPool->add(alias, std::move(animation));
+        std::cout << "Loaded '" << directory << file << "' using alias " << alias << std::endl;
+        VKNDemosys::advanceProgress();
+    }
+    return true;
+}
+
+void ResourceLoader::bindTexturesAndCache() {
+    for (int i = 0; i < VKNDemosys::objectPool->count(); ++i)
+        VKNDemosys::objectPool->byIndex(i)->bindTextures(*VKNDemosys::texturePool);
+    if (!ShaderCache::current()) VKNDemosys::setShaderCache(std::make_unique<ShaderCache>());
+    ShaderCache::current()->createInstances();
+}

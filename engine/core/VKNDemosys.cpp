@@ -1,0 +1,210 @@
+#include "core/VKNDemosys.h"
+
+#include "core/DataEffectPool.h"
+#include "core/OpenGLExtensions.h"
+#include "core/ProgressBar.h"
+#include "core/ScreenSettings.h"
+#include "render/ShaderCache.h"
+#include "resources/DataAnimationPool.h"
+#include "resources/DataBinaryPool.h"
+#include "resources/DataFBOPool.h"
+#include "resources/DataObjectPool.h"
+#include "resources/DataPoolRegistry.h"
+#include "resources/DataShaderPool.h"
+#include "resources/DataTexturePool.h"
+#include "resources/ResourceAccess.h"
+#include "script/ParameterCollection.h"
+#include "script/ParameterGroup.h"
+#include "time/Timer.h"
+#include "time/TrackContainer.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <iostream>
+
+std::unique_ptr<ParameterCollection> VKNDemosys::parameters;
+std::unique_ptr<ParameterCollection> VKNDemosys::effects;
+std::unique_ptr<DataPoolRegistry> VKNDemosys::data;
+std::unique_ptr<OpenGLExtensions> VKNDemosys::glExtensions;
+std::unique_ptr<TrackContainer> VKNDemosys::tracks;
+std::unique_ptr<Timer> VKNDemosys::timer;
+std::unique_ptr<ProgressBar> VKNDemosys::progressBar;
+std::unique_ptr<ShaderCache> VKNDemosys::shaderCache;
+ScreenSettings* VKNDemosys::screen = nullptr;
+std::string VKNDemosys::systemMessage;
+bool VKNDemosys::quit = false;
+uint32_t VKNDemosys::frameCount = 0;
+uint32_t VKNDemosys::startTicks = 0;
+TimePosition VKNDemosys::stopTime;
+
+DataObjectPool* VKNDemosys::objectPool = nullptr;
+DataTexturePool* VKNDemosys::texturePool = nullptr;
+DataAnimationPool* VKNDemosys::animationPool = nullptr;
+DataEffectPool* VKNDemosys::effectTemplatePool = nullptr;
+DataEffectPool* VKNDemosys::effectPool = nullptr;
+DataBinaryPool* VKNDemosys::binaryPool = nullptr;
+DataShaderPool* VKNDemosys::shaderPool = nullptr;
+DataFBOPool* VKNDemosys::fboPool = nullptr;
+
+VKNDemosys::VKNDemosys(int argc, char** argv) {
+    if (argc > 1 && argv[1] && argv[1][0] != '\0') scriptFile = argv[1];
+    resourceLoader = std::make_unique<ResourceLoader>(scriptDirectory + scriptFile);
+    if (!error && !createDataPools()) error = true;
+}
+
+VKNDemosys::~VKNDemosys() = default;
+
+const ParameterGroup& VKNDemosys::systemBlock(const std::string& name) {
+    static const ParameterGroup empty;
+    const ParameterGroup* group = parameters ? parameters->get(name) : nullptr;
+    return group ? *group : empty;
+}
+
+void VKNDemosys::setProgressBar(std::unique_ptr<ProgressBar> bar) { progressBar = std::move(bar); }
+
+void VKNDemosys::setShaderCache(std::unique_ptr<ShaderCache> cache) {
+    shaderCache = std::move(cache);
+    ShaderCache::setCurrent(shaderCache.get());
+}
+
+void VKNDemosys::advanceProgress() {
+    if (progressBar) progressBar->advance();
+}
+
+void VKNDemosys::addEffectTemplate(const std::string& className, Effect* effect) {
+    effectTemplatePool->add(className, effect);
+}
+
+void VKNDemosys::takeOverMessage() { message = resourceLoader->getMessage(); }
+
+bool VKNDemosys::init(ScreenSettings& settings, int resourceMode) {
+    setResourceMode(resourceMode);
+    if (error) return error;
+    if (!runStages(settings)) error = true;
+    closeResourceArchive();
+    return error;
+}
+
+bool VKNDemosys::runStages(ScreenSettings& settings) {
+    const bool parsed = resourceLoader->parseScripts();
+    takeOverMessage();
+    if (!parsed) return false;
+
+    const bool opened = resourceLoader->openScreen(settings, title);
+    takeOverMessage();
+    if (!opened) return false;
+
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK) {
+        message = std::string("Error initializing glew\n") + reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
+        return false;
+    }
+    if (!GLEW_VERSION_2_0) {
+        message = "No OpenGL 2.0 support found!";
+        return false;
+    }
+
+    const bool loaded = resourceLoader->loadResources();
+    takeOverMessage();
+    if (!loaded) return false;
+
+    const bool created = resourceLoader->createEffectObjects();
+    takeOverMessage();
+    if (!created) return false;
+
+    if (!resourceLoader->createTrackData()) {
+        takeOverMessage();
+        return false;
+    }
+
+    const bool sound = resourceLoader->setupSound();
+    takeOverMessage();
+    return sound;
+}
+
+void VKNDemosys::prepare() {
+    if (error) return;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+}
+
+void VKNDemosys::readStopTime() {
+    const ParameterGroup& system = systemBlock("system");
+    stopTime = TimePosition();
+    if (system.has("stop")) {
+        stopTime.parse(system.get("stop"));
+    } else {
+        stopTime.setMinutes(30);
+    }
+}
+
+void VKNDemosys::run() {
+    if (error) return;
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    readStopTime();
+    resourceLoader->demoInit();
+    startTicks = SDL_GetTicks();
+
+    while (!quit) drawFrame();
+
+    TimePosition duration;
+    duration.fromMilliseconds(timer->getTime());
+    std::cout << "Duration : " << duration.format() << std::endl;
+    const uint32_t seconds = (SDL_GetTicks() - startTicks) / 1000;
+    std::cout << "FPS = " << static_cast<float>(frameCount) / static_cast<float>(seconds) << std::endl;
+}
+
+void VKNDemosys::drawFrame() {
+    timer->update();
+    const uint32_t time = timer->getTime();
+    const uint32_t row = timer->getRow();
+    const int32_t delta = timer->frameDelta(time);
+    if (stopTime.getTotal() < time) quit = true;
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    screen->applyProjection();
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    handleEvents();
+    tracks->schedule(time, row, delta);
+    glFlush();
+    fboPool->clearUsed();
+    SDL_GL_SwapBuffers();
+    ++frameCount;
+}
+
+void VKNDemosys::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+            quit = true;
+        } else if (event.type == SDL_VIDEORESIZE) {
+            std::cout << "Screen resize (" << event.resize.w << "," << event.resize.h << ")" << std::endl;
+            if (screen) screen->resize(event.resize.w, event.resize.h);
+        }
+    }
+}
+
+bool VKNDemosys::shutdown() {
+    std::cout << "[Shutting Down]" << std::endl;
+    if (!resourceLoader->isOk() || error) {
+        std::cout << "Message from demosys :" << std::endl;
+        std::cout << systemMessage << std::endl;
+        std::cout << "Message from resourceloader" << std::endl;
+        std::cout << message << std::endl;
+    }
+    resourceLoader->deletePools();
+    std::cout << "VKNDemosys::shutdown()" << std::endl;
+    SDL_Quit();
+    std::cout << "[Application End]" << std::endl;
+    return true;
+}

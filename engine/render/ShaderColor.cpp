@@ -1,0 +1,9 @@
+#include "render/ShaderColor.h"
+
+#include "resources/Shader.h"
+
+void ShaderColor::begin(const Material*) {
+    if (!shader) return;
+    shader->use();
+    shader->setUniform4f("color", color[0], color[1], color[2], color[3]);
+}

@@ -1,0 +1,8 @@
+#include "resources/DataObjectPool.h"
+
+#include <iostream>
+
+DataObjectPool::~DataObjectPool() {
+    std::cout << "[Dispose objectPool]" << std::endl;
+    disposeAll();
+}

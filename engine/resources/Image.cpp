@@ -1,0 +1,46 @@
+#include "resources/Image.h"
+
+#include "resources/FileBuffer.h"
+
+#include <stb_image.h>
+
+#include <climits>
+#include <cstring>
+
+Image::Image(const std::string& path) : name(path) {
+    FileBuffer file(path, FileBuffer::Read);
+    if (file.isLoaded()) loadFromMemory(file.bytes().data(), file.bytes().size());
+}
+
+bool Image::loadFromArchive() {
+    FileBuffer entry(name);
+    if (!entry.loadFromArchive()) {
+        loaded = false;
+        return false;
+    }
+    loadFromMemory(entry.bytes().data(), entry.bytes().size());
+    return true;
+}
+
+bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
+    loaded = false;
+    if (!bytes || count == 0 || count > INT_MAX) return false;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);
+    if (!decoded) return false;
+
+    width = w;
+    height = h;
+    bytesPerPixel = channels;
+    bitsPerPixel = channels * 8;
+    // The decoder delivers the top row first; store the bottom row first.
+    const size_t rowBytes = static_cast<size_t>(w) * static_cast<size_t>(channels);
+    pixels.resize(rowBytes * static_cast<size_t>(h));
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(h - 1 - row),
+                    decoded + rowBytes * static_cast<size_t>(row), rowBytes);
+    }
+    stbi_image_free(decoded);
+    loaded = true;
+    return true;
+}

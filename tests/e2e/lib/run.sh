@@ -1,0 +1,39 @@
+# Helpers for the end-to-end tests: copy a fixture production into a
+# scratch directory, run halvane there and check its log.
+
+# prepare_fixture NAME: copies tests/fixtures/e2e/NAME to a fresh directory and enters it.
+prepare_fixture() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cp -r "$FIXTURES/e2e/$1/." "$work/"
+  cd "$work"
+}
+
+# run_halvane ARGS...: runs the binary with a time limit, log in $log.
+run_halvane() {
+  log="$work/halvane.log"
+  timeout 60 "$HALVANE" "$@" >"$log" 2>&1
+  status=$?
+  if [ $status -ne 0 ]; then
+    echo "halvane exited with $status"; cat "$log"; exit 1
+  fi
+}
+
+# expect_in_order LINE...: each line must appear, whole, after the previous one.
+expect_in_order() {
+  local from=1 line found
+  for line in "$@"; do
+    found=$(tail -n +"$from" "$log" | grep -nxF -m1 -- "$line" | cut -d: -f1)
+    if [ -z "$found" ]; then
+      echo "missing (in order): '$line'"; echo "--- log ---"; cat "$log"; exit 1
+    fi
+    from=$((from + found))
+  done
+}
+
+# expect_absent LINE: the whole line must not appear.
+expect_absent() {
+  if grep -qxF -- "$1" "$log"; then
+    echo "unexpected line: '$1'"; cat "$log"; exit 1
+  fi
+}

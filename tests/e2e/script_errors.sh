@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Bad demoscripts stop start-up after parsing; the message is printed once, at shutdown.
+set -u
+HALVANE=$1 FIXTURES=$2
+source "$(dirname "$0")/lib/run.sh"
+prepare_fixture spine
+
+check() {
+  local script=$1; shift
+  run_halvane --files --no-launcher --windowed --size 320x180 "$script"
+  expect_in_order "[Creating DataPools]" "[Creating Pool objects]" "[Creating DemoScriptParser]" \
+    "[Parsing defaults]" "[Parsing demoscript]" "[Shutting Down]" "Message from demosys :" "" \
+    "Message from resourceloader" "$@" "[Deleting Pools]" "delete VKNDemosys::parameters" \
+    "delete VKNDemosys::effects" "delete VKNDemosys::data" "delete VKNDemosys::tracks" \
+    "delete VKNDemosys::timer" "VKNDemosys::shutdown()" "[Application End]"
+  expect_absent "[Supported OpenGL Extensions]"
+  [ "$(grep -cxF -- "$1" "$log")" = 1 ] || { echo "message not printed exactly once: $1"; cat "$log"; exit 1; }
+}
+
+check missing.txt "DemoScriptParser : 'resources/scripts/missing.txt' not found!"
+check bad_header.txt "Error while parsing demoscript!" "Invalid Script Header" "Header : '{VKNDS2}'"
+check unknown_class.txt "Error parsing demoscript!" "Defaults for block 'NoSuchEffect' not found!"
+check bad_setting.txt "Error while parsing demoscript!" "Block : 'system'" \
+  "Error: Parameter 'start' dont seem to have a value"
+check missing_definition.txt "EffectDefinitionParser : 'resources/nodefs/system.def' not found!"
+echo "script errors: ok"

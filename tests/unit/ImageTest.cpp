@@ -1,0 +1,87 @@
+#include "resources/Image.h"
+
+#include "../support/PngBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Three rows of three RGB pixels; each row one flat colour, top row first.
+const std::vector<uint8_t> threeRows = {
+    255, 0, 0, 255, 0, 0, 255, 0, 0,  // top: red
+    0, 255, 0, 0, 255, 0, 0, 255, 0,  // middle: green
+    0, 0, 255, 0, 0, 255, 0, 0, 255,  // bottom: blue
+};
+
+}  // namespace
+
+TEST(Image, StoresTheBottomRowFirstWithBytesInOrder) {
+    const std::vector<uint8_t> file = pngBytes(3, 3, 3, threeRows);
+    Image image;
+    ASSERT_TRUE(image.loadFromMemory(file.data(), file.size()));
+    ASSERT_TRUE(image.isLoaded());
+    EXPECT_EQ(image.getWidth(), 3);
+    EXPECT_EQ(image.getHeight(), 3);
+    std::vector<uint8_t> expected(threeRows.begin() + 18, threeRows.end());
+    expected.insert(expected.end(), threeRows.begin() + 9, threeRows.begin() + 18);
+    expected.insert(expected.end(), threeRows.begin(), threeRows.begin() + 9);
+    EXPECT_EQ(image.getPixels(), expected);
+}
+
+TEST(Image, KeepsTheChannelCountOfThePicture) {
+    struct Case {
+        int channels;
+        int bits;
+    };
+    for (const Case& c : {Case{1, 8}, Case{2, 16}, Case{3, 24}, Case{4, 32}}) {
+        const std::vector<uint8_t> pixels(static_cast<size_t>(2 * 2 * c.channels), 100);
+        const std::vector<uint8_t> file = pngBytes(2, 2, c.channels, pixels);
+        Image image;
+        ASSERT_TRUE(image.loadFromMemory(file.data(), file.size())) << c.channels;
+        EXPECT_EQ(image.getBytesPerPixel(), c.channels);
+        EXPECT_EQ(image.getBitsPerPixel(), c.bits);
+        EXPECT_EQ(image.getPixels().size(), pixels.size());
+    }
+}
+
+TEST(Image, BytesThatAreNoPictureFailCleanly) {
+    const std::vector<uint8_t> png = pngBytes(3, 3, 3, threeRows);
+    const std::string text = "this is not a picture at all";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"text", std::vector<uint8_t>(text.begin(), text.end())},
+        {"truncated png", std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"png header only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        EXPECT_FALSE(image.loadFromMemory(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_FALSE(image.isLoaded()) << c.what;
+    }
+}
+
+TEST(Image, DecodesAFileByPathAndReportsAMissingOne) {
+    const std::string path = ::testing::TempDir() + "halvane_image_test.png";
+    writeBytes(path, pngBytes(3, 3, 3, threeRows));
+    Image image(path);
+    EXPECT_TRUE(image.isLoaded());
+    EXPECT_EQ(image.getName(), path);
+    EXPECT_EQ(image.getPixels()[2], 255);  // bottom-left pixel is blue
+    std::filesystem::remove(path);
+
+    Image missing(path);
+    EXPECT_FALSE(missing.isLoaded());
+}
+
+TEST(Image, AnEntryMissingFromTheArchiveIsNotLoaded) {
+    Image image;
+    image.setName("resources/graphics/none.png");
+    EXPECT_FALSE(image.loadFromArchive());
+    EXPECT_FALSE(image.isLoaded());
+}
