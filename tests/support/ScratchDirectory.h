@@ -22,6 +22,8 @@ public:
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     const std::filesystem::path& path() const { return root; }
+    // The directory with a trailing '/', ready to prefix file names; empty when it could not be made.
+    std::string directory() const { return root.empty() ? "" : root.string() + "/"; }
     std::filesystem::path operator/(const std::string& relative) const { return root / relative; }
 
     // Writes bytes to a file below the directory, creating its parent directories.

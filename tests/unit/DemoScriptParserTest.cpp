@@ -1,6 +1,6 @@
 #include "script/DemoScriptParser.h"
 
-#include "ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 #include "core/DataEffectPool.h"
 #include "resources/ResourceAccess.h"
 

@@ -1,7 +1,7 @@
 #include "script/EffectDefinitionParser.h"
 #include "script/ScriptDefaults.h"
 
-#include "ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 #include "resources/ResourceAccess.h"
 
 #include <gtest/gtest.h>
