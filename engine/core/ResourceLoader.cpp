@@ -30,8 +30,10 @@
 #include "script/TextConversion.h"
 #include "script/TimePosition.h"
 #include "script/Tokenizer.h"
+#include "time/FMODTimer.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
+#include "time/TrackStorage.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -425,4 +427,79 @@ void ResourceLoader::bindTexturesAndCache() {
         VKNDemosys::objectPool->byIndex(i)->bindTextures(*VKNDemosys::texturePool);
     if (!ShaderCache::current()) VKNDemosys::setShaderCache(std::make_unique<ShaderCache>());
     ShaderCache::current()->createInstances();
+}
+
+namespace {
+
+constexpr int32_t defaultRowRate = 20;
+
+// Rows per second from the "system" block, 20 when it does not say.
+int32_t scriptRowRate() {
+    const ParameterGroup& system = VKNDemosys::systemBlock("system");
+    return system.has("rowrate") ? toInt(system.get("rowrate")) : defaultRowRate;
+}
+
+// Start keyframes draw into the framebuffer objects they name, when those exist.
+FrameBufferObject* findTarget(const std::string& name) {
+    return VKNDemosys::fboPool->hasFBO(name) ? VKNDemosys::fboPool->getFBO(name) : nullptr;
+}
+
+std::unique_ptr<TrackContainer> loadTracks(const std::string& directory) {
+    TrackStorage storage(directory);
+    storage.setTargetLookup(findTarget);
+    std::vector<std::string> names;
+    std::vector<Effect*> instances;
+    for (const auto& [name, instance] : VKNDemosys::effectPool->entries()) {
+        names.push_back(name);
+        instances.push_back(instance.get());
+    }
+    std::cout << "Loading track data from index file" << std::endl;
+    return storage.buildContainer(names, instances);
+}
+
+}  // namespace
+
+bool ResourceLoader::createTrackData() {
+    std::cout << "[Create track data]" << std::endl;
+    const ParameterGroup& paths = VKNDemosys::systemBlock("paths");
+    const std::string directory = paths.has("tracks") ? paths.get("tracks") : "";
+    // The clock and the tracks divide by the row rate and by 1000 / row rate.
+    const int32_t rowRate = scriptRowRate();
+    if (rowRate < 1 || rowRate > 1000) {
+        const std::string value = VKNDemosys::systemBlock("system").get("rowrate");
+        return fail("Wrong row rate in the system block\nrowrate = " + value +
+                    "\nValid: an integer from 1 to 1000 (rows per second)");
+    }
+    if (!directory.empty()) {
+        VKNDemosys::tracks = loadTracks(directory);
+    } else {
+        std::cout << "No track data location specified. Making dummy system." << std::endl;
+        VKNDemosys::tracks = std::make_unique<TrackContainer>();
+    }
+    VKNDemosys::tracks->setRowRate(rowRate);
+
+    std::cout << "[Initializing Effect Instances]" << std::endl;
+    for (const auto& [name, instance] : VKNDemosys::effectPool->entries()) {
+        std::cout << "-> Initializing " << name << std::endl;
+        instance->init();
+    }
+    if (!VKNDemosys::tracks->validate()) return fail("StartStop track data is inconsistent (see the lines above)");
+    return true;
+}
+
+bool ResourceLoader::setupSound() {
+    std::cout << "[Setting up sound]" << std::endl;
+    const ParameterGroup& sound = VKNDemosys::systemBlock("sound");
+    const std::string path = pathOf("sound") + sound.get("file");
+    const int32_t rowRate = VKNDemosys::tracks->getRowRate();
+    if (sound.get("play") == "1") {
+        std::cout << "Play : " << path << std::endl;
+        VKNDemosys::timer = std::make_unique<FMODTimer>(path, rowRate);
+        if (!VKNDemosys::timer->init()) return fail("Failed to load sound!\nFile : '" + path + "'");
+    } else {
+        VKNDemosys::timer = std::make_unique<Timer>(rowRate);
+        VKNDemosys::timer->init();
+    }
+    VKNDemosys::advanceProgress();
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "time/TrackContainer.h"
 
 #include "core/Effect.h"
+#include "resources/FrameBufferObject.h"
 
 #include <algorithm>
 #include <iostream>
@@ -64,13 +65,17 @@ void TrackContainer::schedule(uint32_t timeMs, uint32_t row, int32_t deltaMs) {
     for (TrackSet* set : active) set->getEffect()->postDraw(time);
 }
 
-// The one place where an instance draws into its start keyframe's
-// framebuffer object: bind the target, draw, unbind it and mark it for
-// clearing after the frame. Framebuffer objects are not part of the engine
-// yet, so until they are, the target is carried here and every instance
-// draws to whatever is bound.
-void TrackContainer::drawInTarget(Effect& effect, FrameBufferObject*, int32_t timeMs, int32_t deltaMs) {
+// An instance whose start keyframe names a framebuffer object draws inside
+// it; the object is then marked so the frame's end clears it for the next.
+void TrackContainer::drawInTarget(Effect& effect, FrameBufferObject* target, int32_t timeMs, int32_t deltaMs) {
+    if (!target) {
+        effect.draw(timeMs, deltaMs);
+        return;
+    }
+    target->bind();
     effect.draw(timeMs, deltaMs);
+    target->unbind();
+    target->setNeedsClear(true);
 }
 
 void TrackContainer::setRowRate(int rate) {
