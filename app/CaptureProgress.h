@@ -15,7 +15,7 @@ public:
     // "Frame 120/600  58.2 fps  0:08 left" after seconds of rendering.
     static std::string line(uint32_t done, uint32_t total, double seconds);
 
-    // Prints when the last print is old enough.
+    // Prints when the last print (or the start) is old enough.
     void update(uint32_t done, double seconds);
     // Prints the final state and ends the line.
     void finish(uint32_t done, double seconds);
@@ -26,5 +26,5 @@ private:
     std::ostream& out;
     uint32_t total;
     bool terminal;
-    double lastPrint = -1.0e9;
+    double lastPrint = 0.0;
 };

@@ -42,8 +42,14 @@ std::vector<std::string> VideoFrameSink::arguments(const Settings& settings) {
         // An interrupted capture ends the sound with the picture.
         args.push_back("-shortest");
     }
-    if (container == "mp4") args.insert(args.end(), {"-movflags", "+frag_keyframe+empty_moov+default_base_moof"});
-    args.insert(args.end(), {"-f", container, "file:" + settings.path});
+    // Each fragment (or cluster) reaches the file as soon as it is complete,
+    // so an encoder that dies leaves a file that plays up to there. The first
+    // MP4 fragment is held until its edit lists are known, which keeps the
+    // picture and the sound starting together.
+    if (container == "mp4") {
+        args.insert(args.end(), {"-movflags", "+frag_keyframe+empty_moov+delay_moov+default_base_moof"});
+    }
+    args.insert(args.end(), {"-flush_packets", "1", "-f", container, "file:" + settings.path});
     return args;
 }
 

@@ -2,8 +2,8 @@
 // them (H.264 in .mp4 and .mkv, VP9 in .webm) and muxes in a sound file cut
 // to the same range.
 //
-// An MP4 is written in fragments, so a file whose encoder was stopped early
-// still plays up to its last fragment.
+// The file is written so that it plays up to its last complete part when
+// the encoder stops early (an MP4 in fragments).
 #pragma once
 
 #include "ChildProcess.h"

@@ -45,6 +45,7 @@ TEST(VideoFrameSink, ArgumentsNameTheOutputAsAFileAndMuxTheMusic) {
     EXPECT_EQ(valueOf(args, "-c:v"), "libx264");
     EXPECT_EQ(valueOf(args, "-c:a"), "aac");
     EXPECT_NE(valueOf(args, "-movflags").find("frag_keyframe"), std::string::npos);
+    EXPECT_EQ(valueOf(args, "-flush_packets"), "1");
     EXPECT_NE(std::find(args.begin(), args.end(), "file:/tmp/halvane-music-abc.wav"), args.end());
     EXPECT_NE(std::find(args.begin(), args.end(), "-shortest"), args.end());
 }
