@@ -22,7 +22,9 @@ void requestAttributes(int samples, bool vsync) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     }
-    if (vsync) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
+    // Off asks for no sync rather than leaving it to the driver's default, so
+    // a run without vertical sync (the timedemo) is not paced by the display.
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, vsync ? 1 : 0);
 }
 
 bool setMode(const ScreenSettings& settings, Uint32 flags) {
