@@ -1,6 +1,6 @@
 #include "DisplayTexture.h"
 
-#include "GLTest.h"
+#include "GLTestContext.h"
 #include "core/GLError.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataShaderPool.h"

@@ -1,6 +1,6 @@
 // Offscreen targets on a real GL context: nesting through the bind stack,
 // drawing a target's picture, the stack error messages and the pool.
-#include "GLTest.h"
+#include "GLTestContext.h"
 #include "../support/CaptureStdout.h"
 
 #include "core/ScreenSettings.h"

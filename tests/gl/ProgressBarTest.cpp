@@ -1,6 +1,6 @@
 // Loading screens drawn into an offscreen target (so the buffer swap at the
 // end of render does not matter) and probed pixel by pixel.
-#include "GLTest.h"
+#include "GLTestContext.h"
 #include "../support/PngBytes.h"
 #include "../support/ScratchDirectory.h"
 

@@ -10,7 +10,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
-#include "GLTest.h"
+#include "GLTestContext.h"
 
 #include <cstdio>
 
