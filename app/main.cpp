@@ -2,6 +2,7 @@
 // system with the production's loading screen, shader cache and effect
 // templates, then initialises, prepares, runs and shuts it down.
 #include "CommandLine.h"
+#include "DisplayTexture.h"
 #include "HalvaneProgressBar.h"
 #include "LauncherChoice.h"
 #include "VKNGui.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
+// In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
-    (void)demosys;
+    demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).

@@ -1,4 +1,5 @@
 // Loading a large 3D object and updating the transforms of a large scene.
+#include "AllocationCounter.h"
 #include "render/MeshBuffer.h"
 #include "scene/MeshExpansion.h"
 #include "scene/NodeAnimation.h"
@@ -9,26 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// Counts heap allocations, to show the loader's cost does not grow per vertex.
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Kept out of line: inlined, GCC pairs the free below with a new it cannot see.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,14 +49,15 @@ void BM_LoadObject(benchmark::State& state) {
         state.SkipWithError(writer.getError().c_str());
         return;
     }
-    long allocated = 0;
+    size_t allocated = 0;
     for (auto _ : state) {
         ObjectFile file(path);
         // No display here: the vertices stop short of the GPU upload.
-        file.setMeshUpload([](MeshBuffer&, const ExpandedMesh& vertices) { benchmark::DoNotOptimize(vertices.floats.data()); });
-        const long before = allocations.load();
+        file.setMeshUpload(
+            [](MeshBuffer&, const ExpandedMesh& vertices) { benchmark::DoNotOptimize(vertices.floats.data()); });
+        const size_t before = allocationCount();
         std::unique_ptr<Scene> scene = file.load();
-        allocated = allocations.load() - before;
+        allocated = allocationCount() - before;
         benchmark::DoNotOptimize(scene.get());
     }
     std::remove(path.c_str());

@@ -16,7 +16,9 @@ int wholePart(float value) {
     return static_cast<int>(value);
 }
 
-float lerp(float a, float b, float f) { return a + f * (b - a); }
+float lerp(float a, float b, float f) {
+    return a + f * (b - a);
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ std::string Animation::toString() const {
 std::string Animation::fileText(int digits) const {
     std::ostringstream out;
     out.precision(digits);
-    out << "VKNANI1\n" << "keyframes " << keys.size() << "\n";
+    out << "VKNANI1\n"
+        << "keyframes " << keys.size() << "\n";
     for (const AnimationKey& key : keys) {
         out << "pos " << key.position.x << " " << key.position.y << " " << key.position.z << "\n";
         out << "rot " << key.firstAngle << " " << key.secondAngle << "\n";
@@ -75,4 +78,6 @@ std::string Animation::fileText(int digits) const {
     return out.str();
 }
 
-void Animation::dump() const { std::cout << fileText(); }
+void Animation::dump() const {
+    std::cout << fileText();
+}

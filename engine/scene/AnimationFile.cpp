@@ -40,8 +40,8 @@ std::unique_ptr<Animation> AnimationFile::load() {
     const int32_t count = toInt(words(lines.nextToken(), 2)[1]);
     const int32_t available = (lines.countTokens() - 2) / 2;
     if (count > available) {
-        fail("File '" + path + "' announces " + std::to_string(count) + " keys but holds " +
-             std::to_string(available) + "\n");
+        fail("File '" + path + "' announces " + std::to_string(count) + " keys but holds " + std::to_string(available) +
+             "\n");
         return nullptr;
     }
 

@@ -5,6 +5,5 @@
 inline float catmullRom(float p0, float p1, float p2, float p3, float f) {
     const float f2 = f * f;
     const float f3 = f2 * f;
-    return 0.5f * ((2 * f2 - f3 - f) * p0 + (3 * f3 - 5 * f2 + 2) * p1 + (4 * f2 - 3 * f3 + f) * p2 +
-                   (f3 - f2) * p3);
+    return 0.5f * ((2 * f2 - f3 - f) * p0 + (3 * f3 - 5 * f2 + 2) * p1 + (4 * f2 - 3 * f3 + f) * p2 + (f3 - f2) * p3);
 }

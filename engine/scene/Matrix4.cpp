@@ -43,9 +43,13 @@ Matrix4 Matrix4::rotationZ(double radians) {
     return r;
 }
 
-double Matrix4::radiansSingle(float degrees) { return degrees * (3.1415927f / 180.0f); }
+double Matrix4::radiansSingle(float degrees) {
+    return degrees * (3.1415927f / 180.0f);
+}
 
-double Matrix4::radiansDouble(double degrees) { return degrees * (std::numbers::pi / 180.0); }
+double Matrix4::radiansDouble(double degrees) {
+    return degrees * (std::numbers::pi / 180.0);
+}
 
 Matrix4 Matrix4::operator*(const Matrix4& other) const {
     Matrix4 result;

@@ -25,9 +25,13 @@ Vec3 spline(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, floa
 
 }  // namespace
 
-uint32_t NodeAnimation::keyOfFileTime(float time) { return toKey(std::trunc(time) * 1000.0); }
+uint32_t NodeAnimation::keyOfFileTime(float time) {
+    return toKey(std::trunc(time) * 1000.0);
+}
 
-uint32_t NodeAnimation::keyOfSampleTime(float time) { return toKey(std::trunc(time * 1000.0)); }
+uint32_t NodeAnimation::keyOfSampleTime(float time) {
+    return toKey(std::trunc(time * 1000.0));
+}
 
 Vec3 NodeAnimation::sample(const std::map<uint32_t, Vec3>& keys, float time) const {
     if (keys.empty()) return {};

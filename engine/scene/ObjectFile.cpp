@@ -130,18 +130,18 @@ void ObjectFile::buildLights(const ObjectData& data) {
 
 void ObjectFile::buildNode(const NodeRecord& record) {
     switch (record.type) {
-    case NodeRecord::Empty:
-    case NodeRecord::Mesh:
-        buildMeshNode(record);
-        break;
-    case NodeRecord::Camera:
-        buildCamera(record);
-        break;
-    case NodeRecord::Light:
-        nameLight(record);
-        break;
-    default:
-        break;
+        case NodeRecord::Empty:
+        case NodeRecord::Mesh:
+            buildMeshNode(record);
+            break;
+        case NodeRecord::Camera:
+            buildCamera(record);
+            break;
+        case NodeRecord::Light:
+            nameLight(record);
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,8 +179,8 @@ void ObjectFile::linkTree() {
         const auto parent = pendingNodes.find(node->getParentId());
         if (parent == pendingNodes.end()) continue;
         if (closesLoop(node.get(), parent->second.get())) {
-            std::cout << "Node " << id << " '" << node->getName() << "' cannot hang under node "
-                      << node->getParentId() << ": that would close a loop, so it stays a root\n";
+            std::cout << "Node " << id << " '" << node->getName() << "' cannot hang under node " << node->getParentId()
+                      << ": that would close a loop, so it stays a root\n";
             continue;
         }
         node->setParent(parent->second.get());
@@ -212,29 +212,29 @@ void ObjectFile::attachTrack(const TrackRecord& track) {
     }
     const uint32_t id = static_cast<uint32_t>(track.targetId);
     switch (track.kind) {
-    case TrackRecord::Node:
-    case TrackRecord::MeshNode:
-        if (SceneNode* node = findIn(nodes, id)) {
-            node->setAnimation(scene->own(std::move(animation)));
-        } else {
-            std::cout << "ERROR: Failed to find object with id " << track.targetId << "\n";
-        }
-        break;
-    case TrackRecord::Camera:
-        if (Camera* camera = findIn(cameras, id)) {
-            camera->setAnimation(scene->own(std::move(animation)));
-        } else {
-            std::cout << "ERROR: Failed to find camera with id " << track.targetId << "\n";
-        }
-        break;
-    case TrackRecord::Light:
-        if (Light* light = findIn(lights, track.targetId)) {
-            light->setAnimation(scene->own(std::move(animation)));
-        } else {
-            std::cout << "ERROR: Failed to fing light with id " << track.targetId << "\n";
-        }
-        break;
-    default:
-        break;
+        case TrackRecord::Node:
+        case TrackRecord::MeshNode:
+            if (SceneNode* node = findIn(nodes, id)) {
+                node->setAnimation(scene->own(std::move(animation)));
+            } else {
+                std::cout << "ERROR: Failed to find object with id " << track.targetId << "\n";
+            }
+            break;
+        case TrackRecord::Camera:
+            if (Camera* camera = findIn(cameras, id)) {
+                camera->setAnimation(scene->own(std::move(animation)));
+            } else {
+                std::cout << "ERROR: Failed to find camera with id " << track.targetId << "\n";
+            }
+            break;
+        case TrackRecord::Light:
+            if (Light* light = findIn(lights, track.targetId)) {
+                light->setAnimation(scene->own(std::move(animation)));
+            } else {
+                std::cout << "ERROR: Failed to fing light with id " << track.targetId << "\n";
+            }
+            break;
+        default:
+            break;
     }
 }

@@ -6,28 +6,24 @@
 #include <bit>
 #include <cstring>
 #include <iostream>
-#include <type_traits>
 
 namespace {
 
 constexpr int32_t ObjectVersion = 1;
 
 // Checked before allocating: can the rest of the buffer hold this many bytes?
-bool fits(const FileBuffer& buffer, uint64_t bytes) { return bytes <= buffer.remaining(); }
+bool fits(const FileBuffer& buffer, uint64_t bytes) {
+    return bytes <= buffer.remaining();
+}
 
-// Reads count 32-bit values whose bytes were checked to be there. On a
-// little-endian host the file's bytes are the values' bytes, so the whole
-// array is copied at once.
+// Reads count 32-bit values whose bytes were checked to be there. The file's
+// little-endian bytes are the host's values, so the array is copied at once.
 template <class T>
 void readArray(FileBuffer& buffer, std::vector<T>& values, uint64_t count) {
-    static_assert(sizeof(T) == 4);
+    static_assert(sizeof(T) == 4 && std::endian::native == std::endian::little);
     values.resize(count);
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(values.data(), buffer.bytes().data() + buffer.getPosition(), count * 4);
-        buffer.setPosition(buffer.getPosition() + static_cast<uint32_t>(count * 4));
-    } else {
-        for (T& value : values) value = std::is_same_v<T, float> ? buffer.readFloat() : buffer.readInt();
-    }
+    std::memcpy(values.data(), buffer.bytes().data() + buffer.getPosition(), count * 4);
+    buffer.setPosition(buffer.getPosition() + static_cast<uint32_t>(count * 4));
 }
 
 Vec3 readVec3(FileBuffer& buffer) {
@@ -65,7 +61,9 @@ bool ObjectFileParser::readRecords(FileBuffer& buffer, const char* countLabel, c
     if (buffer.hasOverrun()) return truncated(std::string("the number of ") + what + " records");
     // Each record reads at least one int or fails, so a bogus count ends at the end of the data.
     for (uint32_t i = 0; i < count; ++i) {
-        if (!(this->*read)(buffer, records.emplace_back())) return truncated(what + std::string(" record ") + std::to_string(i));
+        if (!(this->*read)(buffer, records.emplace_back())) {
+            return truncated(what + std::string(" record ") + std::to_string(i));
+        }
     }
     return true;
 }
@@ -116,8 +114,9 @@ bool ObjectFileParser::readMesh(FileBuffer& buffer, MeshRecord& mesh) {
     mesh.boundsMin = readVec3(buffer);
     mesh.boundsMax = readVec3(buffer);
 
-    const uint64_t bytes = (uint64_t(vertexCount) * 3 + uint64_t(normalCount) * 3 + uint64_t(texcoordCount) * 2 +
-                            uint64_t(indexCount)) * 4;
+    const uint64_t bytes =
+        (uint64_t(vertexCount) * 3 + uint64_t(normalCount) * 3 + uint64_t(texcoordCount) * 2 + uint64_t(indexCount)) *
+        4;
     if (buffer.hasOverrun() || !fits(buffer, bytes)) return false;
 
     readArray(buffer, mesh.positions, uint64_t(vertexCount) * 3);
@@ -164,30 +163,30 @@ bool ObjectFileParser::readNode(FileBuffer& buffer, NodeRecord& node) {
     log("-> Node id : " + std::to_string(node.id));
     log("-> Node type : " + std::to_string(node.type));
     switch (node.type) {
-    case NodeRecord::Empty:
-    case NodeRecord::Mesh:
-        if (node.type == NodeRecord::Mesh) {
+        case NodeRecord::Empty:
+        case NodeRecord::Mesh:
+            if (node.type == NodeRecord::Mesh) {
+                node.reference = buffer.readInt();
+                log("-> Node type ref : " + std::to_string(node.reference));
+            }
+            node.parentId = buffer.readInt();
+            log("-> Node parent : " + std::to_string(node.parentId));
+            node.name = buffer.readCString();
+            log("-> Node name : " + node.name);
+            readMatrix(buffer, node);
+            if (node.type == NodeRecord::Mesh) node.materialId = buffer.readInt();
+            break;
+        case NodeRecord::Camera:
+        case NodeRecord::Light:
+            if (node.type == NodeRecord::Light) log("Light");
             node.reference = buffer.readInt();
-            log("-> Node type ref : " + std::to_string(node.reference));
-        }
-        node.parentId = buffer.readInt();
-        log("-> Node parent : " + std::to_string(node.parentId));
-        node.name = buffer.readCString();
-        log("-> Node name : " + node.name);
-        readMatrix(buffer, node);
-        if (node.type == NodeRecord::Mesh) node.materialId = buffer.readInt();
-        break;
-    case NodeRecord::Camera:
-    case NodeRecord::Light:
-        if (node.type == NodeRecord::Light) log("Light");
-        node.reference = buffer.readInt();
-        node.parentId = buffer.readInt();
-        node.name = buffer.readCString();
-        readMatrix(buffer, node);
-        node.materialId = buffer.readInt();
-        break;
-    default:
-        break;
+            node.parentId = buffer.readInt();
+            node.name = buffer.readCString();
+            readMatrix(buffer, node);
+            node.materialId = buffer.readInt();
+            break;
+        default:
+            break;
     }
     return !buffer.hasOverrun();
 }

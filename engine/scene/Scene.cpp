@@ -39,24 +39,46 @@ SceneNode* Scene::addNode(std::unique_ptr<SceneNode> node) {
     return added;
 }
 
-void Scene::addMaterial(const std::string& name, Material* material) { materials.emplace(name, material); }
+void Scene::addMaterial(const std::string& name, Material* material) {
+    materials.emplace(name, material);
+}
 
-void Scene::addLight(const std::string& name, Light* light) { lights.emplace(name, light); }
+void Scene::addLight(const std::string& name, Light* light) {
+    lights.emplace(name, light);
+}
 
-void Scene::addCamera(const std::string& name, Camera* camera) { cameras[name] = camera; }
+void Scene::addCamera(const std::string& name, Camera* camera) {
+    cameras[name] = camera;
+}
 
-MeshBuffer* Scene::own(std::unique_ptr<MeshBuffer> mesh) { return keep(ownedMeshes, std::move(mesh)); }
-Material* Scene::own(std::unique_ptr<Material> material) { return keep(ownedMaterials, std::move(material)); }
-Light* Scene::own(std::unique_ptr<Light> light) { return keep(ownedLights, std::move(light)); }
-Camera* Scene::own(std::unique_ptr<Camera> camera) { return keep(ownedCameras, std::move(camera)); }
+MeshBuffer* Scene::own(std::unique_ptr<MeshBuffer> mesh) {
+    return keep(ownedMeshes, std::move(mesh));
+}
+Material* Scene::own(std::unique_ptr<Material> material) {
+    return keep(ownedMaterials, std::move(material));
+}
+Light* Scene::own(std::unique_ptr<Light> light) {
+    return keep(ownedLights, std::move(light));
+}
+Camera* Scene::own(std::unique_ptr<Camera> camera) {
+    return keep(ownedCameras, std::move(camera));
+}
 NodeAnimation* Scene::own(std::unique_ptr<NodeAnimation> animation) {
     return keep(ownedAnimations, std::move(animation));
 }
 
-SceneNode* Scene::getNode(const std::string& name) const { return findIn(nodesByName, name); }
-Material* Scene::getMaterial(const std::string& name) const { return findIn(materials, name); }
-Camera* Scene::getCamera(const std::string& name) const { return findIn(cameras, name); }
-Light* Scene::getLight(const std::string& name) const { return findIn(lights, name); }
+SceneNode* Scene::getNode(const std::string& name) const {
+    return findIn(nodesByName, name);
+}
+Material* Scene::getMaterial(const std::string& name) const {
+    return findIn(materials, name);
+}
+Camera* Scene::getCamera(const std::string& name) const {
+    return findIn(cameras, name);
+}
+Light* Scene::getLight(const std::string& name) const {
+    return findIn(lights, name);
+}
 
 void Scene::setNodeShader(const std::string& name, ShaderInstance* instance) {
     if (SceneNode* node = getNode(name)) node->setShaderInstance(instance);

@@ -9,7 +9,9 @@
 
 namespace {
 
-Vec3 add(const Vec3& a, const std::array<float, 3>& b) { return {a.x + b[0], a.y + b[1], a.z + b[2]}; }
+Vec3 add(const Vec3& a, const std::array<float, 3>& b) {
+    return {a.x + b[0], a.y + b[1], a.z + b[2]};
+}
 
 // Rz(rz) * Ry(ry) * Rx(rx), angles in degrees with the single-precision pi.
 Matrix4 rotationZYX(float rz, float ry, float rx) {
@@ -68,9 +70,13 @@ Vec3 SceneNode::ancestorTranslations() const {
     return sum;
 }
 
-Vec3 SceneNode::worldBoundsMin() const { return mesh ? add(ancestorTranslations(), mesh->getBoundsMin()) : Vec3{}; }
+Vec3 SceneNode::worldBoundsMin() const {
+    return mesh ? add(ancestorTranslations(), mesh->getBoundsMin()) : Vec3{};
+}
 
-Vec3 SceneNode::worldBoundsMax() const { return mesh ? add(ancestorTranslations(), mesh->getBoundsMax()) : Vec3{}; }
+Vec3 SceneNode::worldBoundsMax() const {
+    return mesh ? add(ancestorTranslations(), mesh->getBoundsMax()) : Vec3{};
+}
 
 Matrix4 SceneNode::animatedLocal(float time) const {
     const Vec3 r = animation->rotationAt(time);

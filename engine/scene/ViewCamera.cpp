@@ -11,8 +11,8 @@ ViewCamera& ViewCamera::instance() {
 }
 
 Matrix4 ViewCamera::advance() {
-    const Matrix4 rotation = Matrix4::rotationX(Matrix4::radiansSingle(pitch)) *
-                             Matrix4::rotationY(Matrix4::radiansSingle(heading));
+    const Matrix4 rotation =
+        Matrix4::rotationX(Matrix4::radiansSingle(pitch)) * Matrix4::rotationY(Matrix4::radiansSingle(heading));
     // The forward axis (0, 0, -1) in world space: the transposed rotation's
     // third row, negated.
     direction = rotation.rigidInverse().rotate({0, 0, -1});
@@ -34,4 +34,6 @@ std::string ViewCamera::toString() const {
     return out.str();
 }
 
-void ViewCamera::dump() const { std::cout << toString(); }
+void ViewCamera::dump() const {
+    std::cout << toString();
+}

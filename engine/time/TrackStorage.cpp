@@ -21,10 +21,6 @@ constexpr uint32_t startStopKeyframeBytes = 8;
 constexpr uint32_t valueHeaderBytes = 4;
 constexpr uint32_t valueKeyframeBytes = 12;
 
-void report(const std::string& what, const std::string& problem) {
-    std::cout << "Bad track data: '" << what << "' " << problem << std::endl;
-}
-
 bool isLoaded(const std::unique_ptr<FileBuffer>& buffer) { return buffer && buffer->isLoaded(); }
 
 void appendEntry(FileBuffer& index, const std::string& trackFile, uint32_t offset) {
@@ -211,7 +207,7 @@ std::unique_ptr<TrackInterpolate> TrackStorage::readInterpolateTrack(FileBuffer&
     return track;
 }
 
-bool TrackStorage::readIndex(FileBuffer& index, std::vector<TrackIndexEntry>& entries) const {
+bool TrackStorage::readIndex(FileBuffer& index, std::vector<TrackIndexEntry>& entries) {
     entries.clear();
     index.setPosition(0);
     if (index.remaining() < 4) {
@@ -233,7 +229,7 @@ bool TrackStorage::readIndex(FileBuffer& index, std::vector<TrackIndexEntry>& en
     return true;
 }
 
-bool TrackStorage::seekBlock(FileBuffer& data, const std::string& trackFile, int32_t offset) const {
+bool TrackStorage::seekBlock(FileBuffer& data, const std::string& trackFile, int32_t offset) {
     if (offset < 0 || static_cast<uint32_t>(offset) >= data.getSize()) {
         report(trackFile, "starts at offset " + std::to_string(offset) + ", outside the " +
                               std::to_string(data.getSize()) + " bytes of track.data; the track is empty");
@@ -272,6 +268,11 @@ bool TrackStorage::writeFiles(const TrackContainer& container) {
         }
     }
     return true;
+}
+
+void TrackStorage::report(const std::string& what, const std::string& problem) {
+    std::cout << "Bad track data: '" << what << "' " << problem << std::endl;
+    ++reportCount;
 }
 
 bool TrackStorage::save(FileBuffer& file) {

@@ -63,10 +63,12 @@ public:
 
     // The entries of an index in file order; false (and reported) when the
     // index is truncated, in which case entries holds the complete ones.
-    bool readIndex(FileBuffer& index, std::vector<TrackIndexEntry>& entries) const;
+    bool readIndex(FileBuffer& index, std::vector<TrackIndexEntry>& entries);
     // Moves the data buffer to a block; false (and reported) for an offset
     // outside the data.
-    bool seekBlock(FileBuffer& data, const std::string& trackFile, int32_t offset) const;
+    bool seekBlock(FileBuffer& data, const std::string& trackFile, int32_t offset);
+    // How many bad blocks and index problems the readers have reported.
+    int getReportCount() const { return reportCount; }
 
     // The writers put "/" between the directory and the file names. False,
     // with getError() set, when a file cannot be written.
@@ -85,9 +87,11 @@ private:
     bool readStartStopKeyframes(FileBuffer& buffer, int32_t count, TrackStartStop& track);
     bool readTarget(FileBuffer& buffer, StartStopKeyframe& keyframe) const;
     bool save(FileBuffer& file);
+    void report(const std::string& what, const std::string& problem);
 
     std::string directory;
     TargetLookup targetLookup;
     bool verbose = false;
     std::string error;
+    int reportCount = 0;
 };

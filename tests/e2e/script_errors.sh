@@ -22,5 +22,6 @@ check bad_header.txt "Error while parsing demoscript!" "Invalid Script Header" "
 check unknown_class.txt "Error parsing demoscript!" "Defaults for block 'NoSuchEffect' not found!"
 check bad_setting.txt "Error while parsing demoscript!" "Block : 'system'" \
   "Error: Parameter 'start' dont seem to have a value"
-check missing_definition.txt "EffectDefinitionParser : 'resources/nodefs/system.def' not found!"
+# Definitions load in template-name order, so the first registered class in that order is missed first.
+check missing_definition.txt "EffectDefinitionParser : 'resources/nodefs/DisplayTexture.def' not found!"
 echo "script errors: ok"

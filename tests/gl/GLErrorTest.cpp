@@ -1,6 +1,6 @@
 #include "core/GLError.h"
 
-#include "GLTest.h"
+#include "GLTestContext.h"
 
 class GLErrorCheck : public GLTest {};
 

@@ -1,6 +1,20 @@
 // GL test harness: an SDL 1.2 OpenGL window of 256 x 256 double-buffered
 // pixels with GLEW initialised, for tests that draw and read pixels back.
-// Tests normally use it through the fixture GLTest (GLTest.h).
+//
+// Use the fixture GLTest: the window opens once per test suite and closes
+// after it; before every test the state is reset to a known start (viewport
+// over the whole window, identity projection and model-view, black clear
+// colour, cleared buffers, depth test off, no program). Draw, then read the
+// back buffer with pixel(x, y), whose origin is the bottom-left corner as in
+// glReadPixels. Run the binary under Xvfb:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./gl_tests
+//
+//   class MyDraw : public GLTest {};
+//   TEST_F(MyDraw, FillsTheWindow) {
+//       ...draw...
+//       EXPECT_EQ(pixel(128, 128), (RGBA{255, 0, 0, 255}));
+//   }
 //
 // The X server that xvfb-run starts resets when its last client disconnects
 // and refuses connections while it does, so closing a window and opening the
@@ -10,6 +24,7 @@
 #pragma once
 
 #include <GL/glew.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -32,4 +47,18 @@ public:
     static RGBA pixel(int x, int y);
     // Puts the state every test starts from and drops pending GL errors.
     static void reset();
+};
+
+// The fixture of every GL test (see the top of this file).
+class GLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { GLTestContext::open(); }
+    static void TearDownTestSuite() { GLTestContext::close(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(GLTestContext::isOpen()) << GLTestContext::error();
+        GLTestContext::reset();
+    }
+
+    static RGBA pixel(int x, int y) { return GLTestContext::pixel(x, y); }
 };

@@ -11,7 +11,7 @@
 #include "scene/Material.h"
 
 #include "../support/StubSources.h"
-#include "GLTest.h"
+#include "GLTestContext.h"
 
 namespace {
 

@@ -20,7 +20,9 @@ const RGBA black{0, 0, 0, 255};
 const RGBA green{0, 255, 0, 255};
 const RGBA red{255, 0, 0, 255};
 
-std::array<float, 16> translated(float x, float y, float z) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}; }
+std::array<float, 16> translated(float x, float y, float z) {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
+}
 
 // A square of side 0.2 around the origin, two triangles, positions only.
 MeshRecord square() {
@@ -34,7 +36,9 @@ MeshRecord square() {
 }
 
 // Window pixel of a point in normalised device coordinates.
-int toPixel(float ndc) { return static_cast<int>((ndc + 1) * 0.5f * GLTestContext::width); }
+int toPixel(float ndc) {
+    return static_cast<int>((ndc + 1) * 0.5f * GLTestContext::width);
+}
 
 class SceneDraw : public GLTest {
 protected:

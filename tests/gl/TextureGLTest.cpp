@@ -4,7 +4,7 @@
 #include "resources/Texture.h"
 
 #include "../support/PngBytes.h"
-#include "GLTest.h"
+#include "GLTestContext.h"
 
 namespace {
 

@@ -87,8 +87,9 @@ TEST(DataAnimationPool, CountsAddsDumpsAndDisposes) {
         EXPECT_EQ(pool.getSize(), 3);
         EXPECT_EQ(pool.count(), 2);
         EXPECT_EQ(pool.get("Path"), nullptr);
-        EXPECT_EQ(pool.toString(),
-                  "AnimationPool {\n    fly = Animation { keyframes = 0 }\n    path = Animation { keyframes = 3 }\n}\n");
+        EXPECT_EQ(
+            pool.toString(),
+            "AnimationPool {\n    fly = Animation { keyframes = 0 }\n    path = Animation { keyframes = 3 }\n}\n");
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose animationPool]\n");
 }
@@ -100,8 +101,7 @@ TEST_F(AnimationFileLoad, ReadsKeysAndSkipsBlankLines) {
     ASSERT_TRUE(animation) << file.getError();
     EXPECT_TRUE(file.isLoaded());
     EXPECT_EQ(animation->getMode(), Animation::Linear);
-    EXPECT_EQ(animation->getKeys(),
-              (std::vector<AnimationKey>{{{1, 2, 3}, 4, 5}, {{-1.5f, 0, 2.25f}, 90, -45}}));
+    EXPECT_EQ(animation->getKeys(), (std::vector<AnimationKey>{{{1, 2, 3}, 4, 5}, {{-1.5f, 0, 2.25f}, 90, -45}}));
 }
 
 TEST_F(AnimationFileLoad, Failures) {

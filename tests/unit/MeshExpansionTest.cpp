@@ -36,12 +36,15 @@ TEST(MeshExpansion, FollowsTheSlotTable) {
     shared.normalOffset = 0;  // positions take slot 0 first; normals stay unwritten
 
     const ExpansionCase cases[] = {
-        {"positions only", meshWith(3, 0, 0, {0, 1, 2, 2, 1, 0}), 6, {3, 0, 0},
+        {"positions only",
+         meshWith(3, 0, 0, {0, 1, 2, 2, 1, 0}),
+         6,
+         {3, 0, 0},
          {0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 0, 0, 0}},
-        {"all three", meshWith(3, 3, 3, {0, 1, 2, 1, 2, 0, 2, 0, 1}), 3, {3, 3, 2},
-         {0, 0, 0, 10, 10, 10, 200, 200, 1, 1, 1, 20, 20, 20, 0, 0, 2, 2, 2, 0, 0, 0, 100, 100}},
-        {"leftover indices", meshWith(2, 2, 0, {1, 0, 0, 1, 1}), 2, {3, 3, 0},
-         {1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 10, 10}},
+        {"all three", meshWith(3, 3, 3, {0, 1, 2, 1, 2, 0, 2, 0, 1}), 3, {3, 3, 2}, {0, 0, 0, 10, 10, 10, 200, 200,
+                                                                                     1, 1, 1, 20, 20, 20, 0,   0,
+                                                                                     2, 2, 2, 0,  0,  0,  100, 100}},
+        {"leftover indices", meshWith(2, 2, 0, {1, 0, 0, 1, 1}), 2, {3, 3, 0}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 10, 10}},
         {"swapped offsets", swapped, 2, {3, 3, 0}, {2, 2, 2, 10, 10, 10, 1, 1, 1, 0, 0, 0}},
         {"unused slot", gap, 2, {3, 3, 0}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 10, 10}},
         {"two attributes on one slot", shared, 2, {3, 3, 0}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},

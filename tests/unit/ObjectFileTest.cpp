@@ -99,7 +99,8 @@ TEST_F(ObjectFileLoad, BuildsTheSceneTheWriterDescribed) {
     EXPECT_EQ(body->getMesh()->getMeshId(), 10);
     EXPECT_EQ(body->getMesh()->getName(), "Tri");
     EXPECT_EQ(hatch->getMesh()->getBoundsMax(), (std::array<float, 3>{1, 1, 0}));
-    EXPECT_EQ(uploaded[0], (std::vector<float>{0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(uploaded[0],
+              (std::vector<float>{0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 0, 1, 0, 0}));
 
     EXPECT_EQ(body->getMaterial(), scene->getMaterial("Steel"));
     EXPECT_EQ(body->getMaterial()->getTextureName(), "hull.png");
@@ -135,7 +136,8 @@ TEST_F(ObjectFileLoad, MissingFilesAndWrongVersionsFailWithTheExactText) {
     patched.appendInt(2);
     ASSERT_TRUE(patched.save());
     EXPECT_FALSE(load());
-    EXPECT_EQ(error, "Invalid object version in file '" + path + "', File version states version 2. Expected version 1.");
+    EXPECT_EQ(error,
+              "Invalid object version in file '" + path + "', File version states version 2. Expected version 1.");
 }
 
 TEST_F(ObjectFileLoad, BrokenMeshesAreSkippedAndTheirNodesReported) {
@@ -235,7 +237,8 @@ TEST_F(ObjectFileLoad, TruncatedKeyframeFilesFailTheLoad) {
     for (size_t i = 0; i + 5 < bytes.size(); ++i) cut.appendByte(bytes[i]);
     ASSERT_TRUE(cut.save());
     EXPECT_FALSE(load());
-    EXPECT_EQ(error, "Keyframe file '" + path + ".kf' is truncated or inconsistent: track 2 runs past the end of the file");
+    EXPECT_EQ(error,
+              "Keyframe file '" + path + ".kf' is truncated or inconsistent: track 2 runs past the end of the file");
 }
 
 TEST_F(ObjectFileLoad, WithoutKeyframeFileThereAreNoAnimationsAndNoMessage) {

@@ -1,11 +1,15 @@
 # Helpers for the end-to-end tests: copy a fixture production into a
 # scratch directory, run halvane there and check its log.
 
-# prepare_fixture NAME: copies tests/fixtures/e2e/NAME to a fresh directory and enters it.
+# prepare_fixture NAME: copies tests/fixtures/e2e/NAME to a fresh directory,
+# with the production's definition files (every registered effect class needs
+# one), and enters it.
 prepare_fixture() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cp -r "$FIXTURES/e2e/$1/." "$work/"
+  mkdir -p "$work/resources"
+  cp -r "$FIXTURES/../../resources/definitions" "$work/resources/"
   cd "$work"
 }
 

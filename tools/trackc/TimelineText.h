@@ -1,0 +1,20 @@
+// TimelineText: the words of the timeline format, read and written the same
+// way by the parser and the printer so that a dump reads back exactly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace timeline_text {
+
+bool parseRow(const std::string& word, uint32_t& row);
+bool parseInt(const std::string& word, int32_t& value);
+// A name (linear, easeout, easein, hold, quadratic) or a number.
+bool parseInterpolation(const std::string& word, uint32_t& kind);
+bool parseValue(const std::string& word, float& value);
+
+std::string interpolationWord(uint32_t kind);
+// The shortest text that reads back as the same float.
+std::string valueWord(float value);
+
+}  // namespace timeline_text
