@@ -1,6 +1,16 @@
 #include "CommandLine.h"
 
+#include "script/TimePosition.h"
+
 #include <cstdlib>
+
+namespace {
+
+bool isDigits(const std::string& text, size_t maxLength) {
+    return !text.empty() && text.size() <= maxLength && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
 
 bool CommandLine::takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value) {
     if (i + 1 >= argc) {
@@ -15,15 +25,104 @@ bool CommandLine::parseSize(const std::string& text) {
     const size_t cross = text.find('x');
     const std::string w = text.substr(0, cross);
     const std::string h = cross == std::string::npos ? "" : text.substr(cross + 1);
-    const auto isNumber = [](const std::string& s) {
-        return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
-    };
-    if (!isNumber(w) || !isNumber(h) || std::atoi(w.c_str()) == 0 || std::atoi(h.c_str()) == 0) {
+    if (!isDigits(w, 5) || !isDigits(h, 5) || std::atoi(w.c_str()) == 0 || std::atoi(h.c_str()) == 0) {
         error = "Malformed size '" + text + "': expected WIDTHxHEIGHT, for example 1280x720";
         return false;
     }
     width = std::atoi(w.c_str());
     height = std::atoi(h.c_str());
+    return true;
+}
+
+// Above 1000 frames per second two frames would show the same millisecond.
+bool CommandLine::parseFps(const std::string& text) {
+    const int value = isDigits(text, 4) ? std::atoi(text.c_str()) : 0;
+    if (value < 1 || value > 1000) {
+        error = "Malformed frame rate '" + text + "': expected a whole number from 1 to 1000";
+        return false;
+    }
+    fps = static_cast<uint32_t>(value);
+    fpsGiven = true;
+    return true;
+}
+
+// minutes:seconds:milliseconds, as the demoscript writes times; the total
+// must fit the demo clock's 32-bit milliseconds.
+bool CommandLine::parseTime(const std::string& option, const std::string& text, uint32_t& ms) {
+    TimePosition position;
+    position.parse(text);
+    const bool digitsOnly = text.find_first_not_of("0123456789:") == std::string::npos;
+    const uint64_t total = static_cast<uint64_t>(position.getMinutes()) * 60000u +
+                           static_cast<uint64_t>(position.getSeconds()) * 1000u +
+                           static_cast<uint64_t>(position.getMilliseconds());
+    if (!digitsOnly || !position.isValid() || text.size() > 20 || total > UINT32_MAX) {
+        error = "Malformed time '" + text + "' for " + option + ": expected minutes:seconds:milliseconds, for example 1:05:250";
+        return false;
+    }
+    ms = static_cast<uint32_t>(total);
+    return true;
+}
+
+bool CommandLine::parseOption(int argc, char** argv, int& i) {
+    const std::string argument = argv[i];
+    std::string value;
+    if (argument == "--help") {
+        help = true;
+    } else if (argument == "--files") {
+        files = true;
+    } else if (argument == "--no-launcher") {
+        noLauncher = true;
+    } else if (argument == "--windowed") {
+        windowed = true;
+    } else if (argument == "--timedemo") {
+        timedemo = true;
+    } else if (argument == "--size") {
+        return takeValue(argc, argv, i, argument, value) && parseSize(value);
+    } else if (argument == "--fps") {
+        return takeValue(argc, argv, i, argument, value) && parseFps(value);
+    } else if (argument == "--from") {
+        hasFrom = true;
+        return takeValue(argc, argv, i, argument, value) && parseTime(argument, value, from);
+    } else if (argument == "--to") {
+        hasTo = true;
+        return takeValue(argc, argv, i, argument, value) && parseTime(argument, value, to);
+    } else if (argument == "--capture") {
+        if (!takeValue(argc, argv, i, argument, capturePath)) return false;
+        if (capturePath.empty()) {
+            error = "Option --capture needs a file or directory name";
+            return false;
+        }
+    } else {
+        error = "Unknown option '" + argument + "' (see --help)";
+        return false;
+    }
+    return true;
+}
+
+// Rendering a range needs no launcher and a window of a known size; the range
+// options mean nothing without it.
+bool CommandLine::checkRangeOptions() {
+    if (!capturePath.empty() && timedemo) {
+        error = "Options --capture and --timedemo cannot be combined";
+        return false;
+    }
+    if (!rendersRange()) {
+        if (fpsGiven || hasFrom || hasTo) {
+            error = "Options --fps, --from and --to need --capture or --timedemo";
+            return false;
+        }
+        return true;
+    }
+    if (hasFrom && hasTo && from >= to) {
+        error = "Empty range: --from must come before --to";
+        return false;
+    }
+    noLauncher = true;
+    windowed = true;
+    if (width == 0) {
+        width = 1280;
+        height = 720;
+    }
     return true;
 }
 
@@ -33,24 +132,11 @@ bool CommandLine::parse(int argc, char** argv) {
         const std::string argument = argv[i];
         if (i == 0 || argument.rfind("--", 0) != 0) {
             remaining.push_back(argument);
-            continue;
-        }
-        std::string value;
-        if (argument == "--help") {
-            help = true;
-        } else if (argument == "--files") {
-            files = true;
-        } else if (argument == "--no-launcher") {
-            noLauncher = true;
-        } else if (argument == "--windowed") {
-            windowed = true;
-        } else if (argument == "--size") {
-            if (!takeValue(argc, argv, i, argument, value) || !parseSize(value)) return false;
-        } else {
-            error = "Unknown option '" + argument + "' (see --help)";
+        } else if (!parseOption(argc, argv, i)) {
             return false;
         }
     }
+    if (!checkRangeOptions()) return false;
     remainingPointers.clear();
     for (std::string& argument : remaining) remainingPointers.push_back(argument.data());
     remainingPointers.push_back(nullptr);
@@ -64,7 +150,14 @@ std::string CommandLine::usage() {
            "Options:\n"
            "  --files         read resources from the working directory instead of resources.7z\n"
            "  --no-launcher   skip the launcher dialog\n"
-           "  --size WxH      window or screen size without the launcher (default: the script's screen block)\n"
+           "  --size WxH      window or screen size without the launcher (default: the script's screen block;\n"
+           "                  1280x720 with --capture and --timedemo)\n"
            "  --windowed      open a window instead of a fullscreen mode (with --no-launcher)\n"
+           "  --capture PATH  render the demo frame by frame to a video (PATH ending .mp4, .mkv or .webm,\n"
+           "                  with the music; needs ffmpeg) or else to a directory of numbered PNG frames\n"
+           "  --timedemo      render the demo as fast as possible and print frame time statistics\n"
+           "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
+           "  --from M:S:MS   demo time of the first frame (default: the script's start)\n"
+           "  --to M:S:MS     demo time where rendering ends (default: the script's stop)\n"
            "  --help          show this text\n";
 }

@@ -3,12 +3,14 @@
 // system, so the first remaining argument still names the demoscript.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CommandLine {
 public:
-    // False with an error text when an option is unknown or malformed.
+    // False with an error text when an option is unknown or malformed, or
+    // when options contradict each other.
     bool parse(int argc, char** argv);
 
     const std::string& getError() const { return error; }
@@ -18,18 +20,35 @@ public:
     int remainingCount() const { return static_cast<int>(remaining.size()); }
     char** remainingArguments() { return remainingPointers.data(); }
 
+    // Rendering a range frame by frame: a capture or the timedemo.
+    bool rendersRange() const { return !capturePath.empty() || timedemo; }
+
     bool help = false;
     bool files = false;
     bool noLauncher = false;
     bool windowed = false;
     int width = 0;
     int height = 0;
+    std::string capturePath;
+    bool timedemo = false;
+    uint32_t fps = 60;
+    // The range in demo milliseconds; unset ends default to the script's
+    // start and stop.
+    bool hasFrom = false;
+    bool hasTo = false;
+    uint32_t from = 0;
+    uint32_t to = 0;
 
 private:
+    bool parseOption(int argc, char** argv, int& i);
     bool parseSize(const std::string& text);
+    bool parseFps(const std::string& text);
+    bool parseTime(const std::string& option, const std::string& text, uint32_t& ms);
+    bool checkRangeOptions();
     bool takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value);
 
     std::vector<std::string> remaining;
     std::vector<char*> remainingPointers;
     std::string error;
+    bool fpsGiven = false;
 };

@@ -1,15 +1,22 @@
 // The program entry of Halvane: asks for a screen mode, builds the demo
 // system with the production's loading screen, shader cache and effect
-// templates, then initialises, prepares, runs and shuts it down.
+// templates, then initialises, prepares, runs and shuts it down. A capture or
+// the timedemo renders a range of the demo instead, frame by frame.
 #include "CommandLine.h"
 #include "DisplayTexture.h"
+#include "FrameCapture.h"
 #include "HalvaneProgressBar.h"
+#include "InterruptFlag.h"
 #include "LauncherChoice.h"
+#include "RenderRange.h"
+#include "Timedemo.h"
 #include "VKNGui.h"
 
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/ResourceAccess.h"
+#include "time/FMODTimer.h"
+#include "time/FixedStepTimer.h"
 
 #include <FL/Fl.H>
 
@@ -48,6 +55,68 @@ void applyCommandLine(const CommandLine& options, ScreenSettings& settings) {
         settings.fullscreen = false;
         settings.fromLauncher = true;
     }
+    // A rendered range runs as fast as it can.
+    if (options.rendersRange()) {
+        settings.vsync = false;
+        settings.vsyncFixed = true;
+    }
+}
+
+// The song the sound stage's clock plays, when it plays one.
+const SoundData* songOf(const Timer& clock) {
+    const auto* music = dynamic_cast<const FMODTimer*>(&clock);
+    return music && music->getMusic() ? music->getMusic()->getSound() : nullptr;
+}
+
+bool runTimedemo(const RenderRange& range, VKNDemosys& demosys, const ScreenSettings& screen) {
+    Timedemo timedemo(range);
+    demosys.setFrameHook([&timedemo] {
+        if (!timedemo.onFrame()) VKNDemosys::quit = true;
+    });
+    demosys.prepare();
+    timedemo.start();
+    demosys.run();
+    demosys.setFrameHook(nullptr);
+    return timedemo.report(std::cout, screen.width, screen.height);
+}
+
+bool runCapture(const std::string& path, const RenderRange& range, const SoundData* song, VKNDemosys& demosys,
+                const ScreenSettings& screen) {
+    FrameCapture capture(path, range, screen.width, screen.height);
+    if (!capture.open(song)) {
+        std::cerr << capture.getError() << std::endl;
+        return false;
+    }
+    demosys.setFrameHook([&capture] {
+        if (!capture.onFrame()) VKNDemosys::quit = true;
+    });
+    demosys.prepare();
+    demosys.run();
+    demosys.setFrameHook(nullptr);
+    return capture.finish();
+}
+
+// After start-up: checks the range against the script's, puts the
+// fixed-step clock in place of the sound stage's (which stays underneath for
+// the music's spectrum) and renders. Returns the exit status.
+int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSettings& screen) {
+    if (demosys.hasError()) {
+        demosys.shutdown();
+        return 1;
+    }
+    RenderRange range;
+    if (!range.resolve(options, VKNDemosys::scriptStart().getTotal(), VKNDemosys::scriptStop().getTotal())) {
+        std::cerr << range.getError() << std::endl;
+        demosys.shutdown();
+        return 2;
+    }
+    const SoundData* song = songOf(*VKNDemosys::timer);
+    VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.from);
+    InterruptFlag interrupt;
+    const bool complete = options.timedemo ? runTimedemo(range, demosys, screen)
+                                           : runCapture(options.capturePath, range, song, demosys, screen);
+    demosys.shutdown();
+    return complete ? 0 : 1;
 }
 
 }  // namespace
@@ -69,6 +138,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::string targetError;
+    if (!options.capturePath.empty() &&
+        !FrameCapture::prepareTarget(options.capturePath, options.width, options.height, targetError)) {
+        std::cerr << targetError << std::endl;
+        return 2;
+    }
+
     ScreenSettings settings;
     std::unique_ptr<VKNGui> launcher;
     if (options.noLauncher) {
@@ -88,6 +164,7 @@ int main(int argc, char** argv) {
     registerEffects(demosys);
     demosys.setTitle("Halvane");
     demosys.init(settings, options.files ? Files : Archive);
+    if (options.rendersRange()) return renderRange(options, demosys, settings);
     demosys.prepare();
     demosys.run();
     demosys.shutdown();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and plays the demo from build/ (where resources.7z is).
-# Without a display the demo runs under Xvfb to its stop time.
+# Without a display the demo is captured under Xvfb instead: to a video when
+# ffmpeg is there, else to a directory of PNG frames, both in build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/build.sh"
@@ -8,6 +9,12 @@ cd "$root/build"
 if [ -n "${DISPLAY:-}" ]; then
   exec ./halvane "$@"
 fi
-echo "No display found: running the demo under Xvfb to its stop time."
+if command -v ffmpeg >/dev/null; then
+  target="$root/build/halvane.mp4"
+else
+  target="$root/build/halvane-frames"
+fi
+echo "No display found: capturing the demo under Xvfb to $target"
 export LIBGL_ALWAYS_SOFTWARE=1
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ./halvane --no-launcher --windowed --size 1280x720 "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" ./halvane --capture "$target" "$@"
+echo "The demo is in $target"

@@ -132,8 +132,7 @@ bool ResourceLoader::createEffectObjects() {
 
 void ResourceLoader::demoInit() {
     if (verbose) std::cout << "[Getting Startpos]" << std::endl;
-    TimePosition start;
-    start.parse(VKNDemosys::systemBlock("system").get("start"));
+    const TimePosition start = VKNDemosys::scriptStart();
     if (verbose) std::cout << "startpos = " << start.format() << std::endl;
     VKNDemosys::timer->setTime(start.getTotal());
     VKNDemosys::advanceProgress();

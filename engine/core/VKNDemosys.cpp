@@ -133,14 +133,21 @@ void VKNDemosys::prepare() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void VKNDemosys::readStopTime() {
+TimePosition VKNDemosys::scriptStart() {
+    TimePosition start;
+    start.parse(systemBlock("system").get("start"));
+    return start;
+}
+
+TimePosition VKNDemosys::scriptStop() {
     const ParameterGroup& system = systemBlock("system");
-    stopTime = TimePosition();
+    TimePosition stop;
     if (system.has("stop")) {
-        stopTime.parse(system.get("stop"));
+        stop.parse(system.get("stop"));
     } else {
-        stopTime.setMinutes(30);
+        stop.setMinutes(30);
     }
+    return stop;
 }
 
 void VKNDemosys::run() {
@@ -149,7 +156,7 @@ void VKNDemosys::run() {
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    readStopTime();
+    stopTime = scriptStop();
     resourceLoader->demoInit();
     startTicks = SDL_GetTicks();
 
@@ -178,6 +185,7 @@ void VKNDemosys::drawFrame() {
     tracks->schedule(time, row, delta);
     glFlush();
     fboPool->clearUsed();
+    if (frameHook) frameHook();
     SDL_GL_SwapBuffers();
     ++frameCount;
 }

@@ -10,6 +10,7 @@
 #include "script/TimePosition.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,14 @@ public:
     // A block of the script's system parameters; an absent block reads as an
     // empty group, so every key of it reads "NULL".
     static const ParameterGroup& systemBlock(const std::string& name);
+    // The script's start and stop positions: a missing or malformed start is
+    // 0:0:0, a missing stop 30 minutes, a malformed stop 0:0:0.
+    static TimePosition scriptStart();
+    static TimePosition scriptStop();
+
+    // Runs once per frame after the frame is drawn and before the buffers are
+    // swapped, so the finished picture is still in the back buffer.
+    void setFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
 
     static std::unique_ptr<ParameterCollection> parameters;
     static std::unique_ptr<ParameterCollection> effects;
@@ -83,7 +92,6 @@ public:
 private:
     void takeOverMessage();
     bool runStages(ScreenSettings& settings);
-    void readStopTime();
     void drawFrame();
 
     std::unique_ptr<ResourceLoader> resourceLoader;
@@ -93,4 +101,5 @@ private:
     std::string title = "Varkona Demosystem";
     bool error = false;
     bool verbose = false;
+    std::function<void()> frameHook;
 };

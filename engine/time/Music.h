@@ -25,6 +25,8 @@ public:
     int createSound(const std::string& path);
     int createSound(const uint8_t* bytes, size_t size);
     bool hasSound() const { return sound != nullptr; }
+    // The decoded song, none before a song loaded.
+    const SoundData* getSound() const { return sound.get(); }
     uint32_t getLengthMs() const;
 
     // Starts the song paused at its beginning.

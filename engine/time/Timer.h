@@ -42,6 +42,8 @@ public:
     // values are noise and kind is ignored.
     virtual void getSpectrum(int kind, int count, float* out);
 
+    int getRowRate() const { return rowRate; }
+
     // Tests replace the tick source to drive the clock exactly.
     void setTickSource(TickSource source) { ticks = source; }
 

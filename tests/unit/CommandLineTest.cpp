@@ -45,13 +45,77 @@ TEST(CommandLine, NoOptionsLeavesTheArgumentsUnchanged) {
 
 TEST(CommandLine, BadOptionsAreRejectedWithAMessage) {
     const std::vector<std::vector<std::string>> cases = {
-        {"halvane", "--fullscreen"}, {"halvane", "--size"},       {"halvane", "--size", "1280"},
-        {"halvane", "--size", "x720"}, {"halvane", "--size", "0x720"}, {"halvane", "--size", "12a0x720"},
+        {"halvane", "--fullscreen"},
+        {"halvane", "--size"},
+        {"halvane", "--size", "1280"},
+        {"halvane", "--size", "x720"},
+        {"halvane", "--size", "0x720"},
+        {"halvane", "--size", "12a0x720"},
+        {"halvane", "--capture"},
+        {"halvane", "--capture", ""},
+        {"halvane", "--timedemo", "--fps", "0"},
+        {"halvane", "--timedemo", "--fps", "1001"},
+        {"halvane", "--timedemo", "--fps", "6O"},
+        {"halvane", "--timedemo", "--fps", "-5"},
+        {"halvane", "--timedemo", "--from", "1:30"},
+        {"halvane", "--timedemo", "--from", "0:-1:0"},
+        {"halvane", "--timedemo", "--from", "0:1.5:0"},
+        {"halvane", "--timedemo", "--from", "a:b:c"},
+        {"halvane", "--timedemo", "--to", "71583:0:0"},  // beyond the clock's 32-bit milliseconds
+        {"halvane", "--timedemo", "--to", "99999999999:0:0"},
+        {"halvane", "--timedemo", "--from", "0:2:0", "--to", "0:2:0"},
+        {"halvane", "--timedemo", "--from", "0:3:0", "--to", "0:2:0"},
+        {"halvane", "--capture", "out.mp4", "--timedemo"},
+        {"halvane", "--fps", "30"},
+        {"halvane", "--from", "0:1:0"},
+        {"halvane", "--no-launcher", "--to", "0:1:0"},
     };
     for (const auto& words : cases) {
         Arguments args(words);
         CommandLine options;
         EXPECT_FALSE(options.parse(args.count(), args.vector())) << words.back();
         EXPECT_FALSE(options.getError().empty()) << words.back();
+    }
+}
+
+TEST(CommandLine, RangeOptionsAreReadAsMillisecondsAndFramesPerSecond) {
+    Arguments args({"halvane", "--capture", "out dir", "--fps", "25", "--from", "1:05:250", "--to", "0:75:1500", "intro.txt"});
+    CommandLine options;
+    ASSERT_TRUE(options.parse(args.count(), args.vector())) << options.getError();
+    EXPECT_EQ(options.capturePath, "out dir");
+    EXPECT_EQ(options.fps, 25u);
+    EXPECT_TRUE(options.hasFrom && options.hasTo);
+    EXPECT_EQ(options.from, 65250u);
+    EXPECT_EQ(options.to, 76500u);
+    ASSERT_EQ(options.remainingCount(), 2);
+    EXPECT_STREQ(options.remainingArguments()[1], "intro.txt");
+}
+
+// A capture or timedemo runs without the launcher, in a window, 1280x720 and
+// 60 frames per second unless told otherwise, over the script's whole range.
+TEST(CommandLine, RenderingARangeImpliesAWindowWithoutTheLauncher) {
+    for (const char* option : {"--timedemo", "--capture"}) {
+        Arguments args(std::string(option) == "--capture" ? std::vector<std::string>{"halvane", option, "frames"}
+                                                          : std::vector<std::string>{"halvane", option});
+        CommandLine options;
+        ASSERT_TRUE(options.parse(args.count(), args.vector())) << option;
+        EXPECT_TRUE(options.rendersRange());
+        EXPECT_TRUE(options.noLauncher && options.windowed) << option;
+        EXPECT_EQ(options.width, 1280);
+        EXPECT_EQ(options.height, 720);
+        EXPECT_EQ(options.fps, 60u);
+        EXPECT_FALSE(options.hasFrom || options.hasTo);
+    }
+    Arguments sized({"halvane", "--size", "320x180", "--timedemo"});
+    CommandLine options;
+    ASSERT_TRUE(options.parse(sized.count(), sized.vector()));
+    EXPECT_EQ(options.width, 320);
+    EXPECT_EQ(options.height, 180);
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    for (const char* option : {"--files", "--no-launcher", "--size", "--windowed", "--capture", "--timedemo", "--fps",
+                               "--from", "--to", "--help"}) {
+        EXPECT_NE(CommandLine::usage().find(std::string("  ") + option + " "), std::string::npos) << option;
     }
 }

@@ -1,0 +1,113 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+ChildProcess::~ChildProcess() {
+    if (pid > 0) finish();
+}
+
+std::string ChildProcess::findProgram(const std::string& name) {
+    const auto isProgram = [](const std::string& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+    };
+    if (name.find('/') != std::string::npos) return isProgram(name) ? name : "";
+    const char* path = std::getenv("PATH");
+    std::string directories = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t begin = 0;
+    while (begin <= directories.size()) {
+        size_t end = directories.find(':', begin);
+        if (end == std::string::npos) end = directories.size();
+        const std::string directory = end > begin ? directories.substr(begin, end - begin) : ".";
+        const std::string candidate = directory + "/" + name;
+        if (isProgram(candidate)) return candidate;
+        begin = end + 1;
+    }
+    return "";
+}
+
+bool ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments) {
+    int ends[2];
+    // Close-on-exec: the program must not inherit the writing end, or it
+    // would never see the end of its input.
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own process group, and default handling of the signals this
+    // process may ignore (SIGPIPE while it writes to the pipe).
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(ends[0]);
+    if (result != 0) {
+        pid = -1;
+        close(ends[1]);
+        error = "cannot start " + program + ": " + std::strerror(result);
+        return false;
+    }
+    input = ends[1];
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+bool ChildProcess::write(const void* bytes, size_t size) {
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        if (input < 0) return false;
+        const ssize_t written = ::write(input, next, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("the program stopped reading: ") + std::strerror(errno);
+            closeInput();
+            return false;
+        }
+        next += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void ChildProcess::closeInput() {
+    if (input >= 0) close(input);
+    input = -1;
+}
+
+int ChildProcess::finish() {
+    closeInput();
+    if (pid <= 0) return -1;
+    int status = 0;
+    pid_t ended;
+    do {
+        ended = waitpid(pid, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    pid = -1;
+    if (ended < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}

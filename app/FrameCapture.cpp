@@ -1,0 +1,146 @@
+#include "FrameCapture.h"
+
+#include "ChildProcess.h"
+#include "InterruptFlag.h"
+#include "PngFrameSink.h"
+#include "VideoFrameSink.h"
+
+#include <GL/glew.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace {
+
+const char* const ffmpegMissing =
+    "ffmpeg was not found, so no video can be made. Install ffmpeg, or capture numbered PNG frames into a "
+    "directory instead, for example: --capture frames";
+
+bool prepareVideo(const std::string& path, int width, int height, std::string& error) {
+    if (ChildProcess::findProgram("ffmpeg").empty()) {
+        error = ffmpegMissing;
+        return false;
+    }
+    if (width % 2 != 0 || height % 2 != 0) {
+        error = "A video needs an even width and height, not " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    const std::filesystem::path file(path);
+    const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        error = "Cannot write the video '" + path + "': it is a directory";
+        return false;
+    }
+    if (!std::filesystem::is_directory(directory, ignored) || access(directory.c_str(), W_OK) != 0) {
+        error = "Cannot write the video '" + path + "': '" + directory.string() + "' is not a writable directory";
+        return false;
+    }
+    return true;
+}
+
+bool prepareDirectory(const std::string& path, std::string& error) {
+    std::error_code code;
+    std::filesystem::create_directories(path, code);
+    if (!std::filesystem::is_directory(path) || access(path.c_str(), W_OK) != 0) {
+        error = "Cannot write frames into '" + path + "': " +
+                (code ? code.message() : std::string("not a writable directory"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FrameCapture::prepareTarget(const std::string& path, int width, int height, std::string& error) {
+    if (!VideoFrameSink::containerFor(path).empty()) return prepareVideo(path, width, height, error);
+    return prepareDirectory(path, error);
+}
+
+FrameCapture::FrameCapture(const std::string& path, const RenderRange& range, int width, int height)
+    : path(path), range(range), width(width), height(height) {}
+
+bool FrameCapture::open(const SoundData* song) {
+    std::unique_ptr<FrameSink> sink;
+    if (VideoFrameSink::containerFor(path).empty()) {
+        sink = std::make_unique<PngFrameSink>(path, width, height);
+    } else {
+        sink = openVideo(song);
+        if (!sink) return false;
+    }
+    std::cout << "Capturing " << range.describe() << " at " << width << "x" << height << " to " << path << std::endl;
+    writer = std::make_unique<FrameWriter>(std::move(sink), width, height);
+    progress = std::make_unique<CaptureProgress>(std::cerr, range.frames, isatty(STDERR_FILENO) != 0);
+    started = std::chrono::steady_clock::now();
+    return true;
+}
+
+// The music goes in through a temporary file holding exactly the range.
+std::unique_ptr<FrameSink> FrameCapture::openVideo(const SoundData* song) {
+    const std::string ffmpeg = ChildProcess::findProgram("ffmpeg");
+    if (ffmpeg.empty()) {
+        error = ffmpegMissing;
+        return nullptr;
+    }
+    VideoFrameSink::Settings settings;
+    settings.path = path;
+    settings.width = width;
+    settings.height = height;
+    settings.fps = range.fps;
+    if (song) {
+        if (!music.write(*song, range.from, range.frames, range.fps)) {
+            error = music.getError();
+            return nullptr;
+        }
+        settings.audioPath = music.getPath();
+    } else {
+        std::cout << "The production plays no music: the video has no sound" << std::endl;
+    }
+    auto sink = std::make_unique<VideoFrameSink>();
+    if (!sink->start(ffmpeg, settings)) {
+        error = sink->getError();
+        return nullptr;
+    }
+    return sink;
+}
+
+bool FrameCapture::onFrame() {
+    if (writer->failed() || InterruptFlag::raised()) return false;
+    FrameWriter::Frame* frame = writer->acquire();
+    readPixels(*frame);
+    writer->submit(frame);
+    ++rendered;
+    progress->update(writer->written(), elapsedSeconds());
+    return rendered < range.frames;
+}
+
+// Rows come bottom first; the writer turns them upright on its thread.
+void FrameCapture::readPixels(FrameWriter::Frame& frame) const {
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+
+double FrameCapture::elapsedSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+bool FrameCapture::finish() {
+    const bool stored = writer->finish();
+    const uint32_t written = writer->written();
+    progress->finish(written, elapsedSeconds());
+    if (stored && written == range.frames) {
+        std::cout << "Captured " << written << " frames to " << path << std::endl;
+        return true;
+    }
+    const std::string reason = !stored ? writer->getError()
+                               : InterruptFlag::raised() ? std::string("interrupted")
+                                                         : std::string("the demo was ended");
+    std::cout << "Capture stopped (" << reason << "): " << written << " of " << range.frames << " frames written to "
+              << path << std::endl;
+    return false;
+}

@@ -1,0 +1,57 @@
+// FrameCapture: renders a range of the demo into pictures or a video. Each
+// frame, after it is drawn and before the swap, its pixels are read back on
+// the drawing thread and queued for a FrameWriter, which stores them on its
+// own thread. A path ending .mp4, .mkv or .webm becomes a video made by
+// ffmpeg, with the production's music cut to the range; any other path is a
+// directory of numbered PNG pictures.
+#pragma once
+
+#include "CaptureProgress.h"
+#include "FrameWriter.h"
+#include "MusicCut.h"
+#include "RenderRange.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class SoundData;
+
+class FrameCapture {
+public:
+    // Before anything is loaded: makes sure the output can be written (ffmpeg
+    // is there for a video, whose size must be even; the directory exists or
+    // is made and is writable). False with a message otherwise.
+    static bool prepareTarget(const std::string& path, int width, int height, std::string& error);
+
+    FrameCapture(const std::string& path, const RenderRange& range, int width, int height);
+
+    // Starts the output; song is the production's music (none for a silent
+    // production). False with a message when it cannot start.
+    bool open(const SoundData* song);
+    // Reads the drawn frame and queues it. False when the capture should
+    // stop: every frame is done, the output failed or Ctrl-C was pressed.
+    bool onFrame();
+    // Completes the output and prints what was written. True when every
+    // frame of the range was written.
+    bool finish();
+
+    const std::string& getError() const { return error; }
+
+private:
+    std::unique_ptr<FrameSink> openVideo(const SoundData* song);
+    void readPixels(FrameWriter::Frame& frame) const;
+    double elapsedSeconds() const;
+
+    std::string path;
+    RenderRange range;
+    int width;
+    int height;
+    MusicCut music;
+    std::unique_ptr<FrameWriter> writer;
+    std::unique_ptr<CaptureProgress> progress;
+    std::chrono::steady_clock::time_point started;
+    uint32_t rendered = 0;
+    std::string error;
+};

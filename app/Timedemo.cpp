@@ -1,0 +1,23 @@
+#include "Timedemo.h"
+
+#include "FrameTimeStats.h"
+#include "InterruptFlag.h"
+
+Timedemo::Timedemo(const RenderRange& range) : range(range) { frameTimes.reserve(range.frames); }
+
+void Timedemo::start() { last = std::chrono::steady_clock::now(); }
+
+bool Timedemo::onFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    frameTimes.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    return !InterruptFlag::raised() && frameTimes.size() < range.frames;
+}
+
+bool Timedemo::report(std::ostream& out, int width, int height) const {
+    const bool complete = frameTimes.size() == range.frames;
+    out << "[Timedemo] " << range.describe() << " at " << width << "x" << height << std::endl;
+    if (!complete) out << "Stopped early: " << frameTimes.size() << " of " << range.frames << " frames" << std::endl;
+    out << FrameTimeStats::of(frameTimes).report() << std::flush;
+    return complete;
+}

@@ -1,0 +1,82 @@
+#include "VideoFrameSink.h"
+
+#include <algorithm>
+#include <cctype>
+
+std::string VideoFrameSink::containerFor(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "";
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "mp4") return "mp4";
+    if (extension == "mkv") return "matroska";
+    if (extension == "webm") return "webm";
+    return "";
+}
+
+std::vector<std::string> VideoFrameSink::arguments(const Settings& settings) {
+    const std::string container = containerFor(settings.path);
+    const bool webm = container == "webm";
+    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y",
+                                     "-f", "rawvideo", "-pix_fmt", "rgb24",
+                                     "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
+                                     "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
+    const bool audio = !settings.audioPath.empty();
+    if (audio) args.insert(args.end(), {"-i", "file:" + settings.audioPath});
+    args.insert(args.end(), {"-map", "0:v"});
+    if (audio) args.insert(args.end(), {"-map", "1:a"});
+    if (webm) {
+        args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-crf", "30",
+                                 "-b:v", "0"});
+    } else {
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18"});
+    }
+    args.insert(args.end(), {"-pix_fmt", "yuv420p"});
+    if (audio) {
+        if (webm) {
+            args.insert(args.end(), {"-c:a", "libopus", "-b:a", "160k"});
+        } else {
+            args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
+        }
+        // An interrupted capture ends the sound with the picture.
+        args.push_back("-shortest");
+    }
+    // Each fragment (or cluster) reaches the file as soon as it is complete,
+    // so an encoder that dies leaves a file that plays up to there. The first
+    // MP4 fragment is held until its edit lists are known, which keeps the
+    // picture and the sound starting together.
+    if (container == "mp4") {
+        args.insert(args.end(), {"-movflags", "+frag_keyframe+empty_moov+delay_moov+default_base_moof"});
+    }
+    args.insert(args.end(), {"-flush_packets", "1", "-f", container, "file:" + settings.path});
+    return args;
+}
+
+bool VideoFrameSink::start(const std::string& ffmpeg, const Settings& settings) {
+    frameBytes = static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height) * 3;
+    if (!encoder.start(ffmpeg, arguments(settings))) {
+        error = encoder.getError();
+        return false;
+    }
+    return true;
+}
+
+bool VideoFrameSink::write(const uint8_t* pixels) {
+    if (!error.empty()) return false;
+    if (encoder.write(pixels, frameBytes)) return true;
+    // Its exit code tells more than the broken pipe.
+    const int code = encoder.finish();
+    error = "ffmpeg stopped " + (code < 0 ? std::string("unexpectedly") : "with exit code " + std::to_string(code));
+    return false;
+}
+
+bool VideoFrameSink::finish() {
+    const int code = encoder.finish();
+    if (!error.empty()) return false;
+    if (code != 0) {
+        error = "ffmpeg could not complete the video (exit code " + std::to_string(code) + ")";
+        return false;
+    }
+    return true;
+}

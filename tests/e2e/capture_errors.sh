@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Bad options, ranges and paths stop a capture before anything is rendered,
+# with a message and a non-zero exit. A capture cut short (Ctrl-C, ffmpeg
+# dying) ends in order, says how many frames it wrote and leaves them usable.
+set -u
+HALVANE=$1 FIXTURES=$2 TRACKC=$3
+source "$(dirname "$0")/lib/run.sh"
+source "$(dirname "$0")/lib/capture.sh"
+prepare_layer
+
+# failing ARGS...: halvane ends in time with a non-zero exit; it runs with
+# $run_path as its PATH.
+run_path=$PATH
+failing() {
+  log="$work/halvane.log"
+  timeout 60 env PATH="$run_path" "$HALVANE" --files "$@" >"$log" 2>&1
+  local status=$?
+  [ $status -ne 0 ] && [ $status -ne 124 ] || { echo "exit $status for: $*"; cat "$log"; exit 1; }
+}
+
+# refused MESSAGE ARGS...: halvane fails, prints MESSAGE, draws no frame.
+refused() {
+  local message=$1; shift
+  failing "$@"
+  grep -qF -- "$message" "$log" || { echo "no '$message' for: $*"; cat "$log"; exit 1; }
+  expect_absent "[Demo Init]"
+}
+
+refused "Unknown option '--frames-per-second'" --capture out --frames-per-second 10
+refused "Malformed size '640by360'" --capture out --size 640by360
+refused "Malformed time '0:1' for --to" --capture out --to 0:1
+refused "Malformed frame rate '0'" --timedemo --fps 0
+refused "Empty range" --capture out --from 0:2:0 --to 0:1:0
+refused "is outside the demo, which runs from 0:00:000 to 0:03:000" --capture out --to 0:3:500
+refused "is outside the demo" --timedemo --from 0:4:0 --to 0:5:0
+touch plain_file
+refused "Cannot write frames into 'plain_file/frames'" --capture plain_file/frames
+refused "'no_such_dir' is not a writable directory" --capture no_such_dir/clip.mp4
+refused "A video needs an even width and height" --capture clip.mp4 --size 321x180
+[ ! -e out ] || [ -z "$(ls out)" ] || { echo "frames written by a refused capture"; exit 1; }
+
+# Without ffmpeg a video fails at once and points to frame directories.
+mkdir -p empty_bin
+run_path="$work/empty_bin" refused "capture numbered PNG frames into a directory instead" --capture clip.mp4
+expect_absent "Run demo"
+
+# ffmpeg dying mid-capture: the capture stops in order and says so.
+mkdir -p dying_bin
+printf '#!/bin/sh\nhead -c 500000 >/dev/null\nexit 1\n' >dying_bin/ffmpeg
+chmod +x dying_bin/ffmpeg
+run_path="$work/dying_bin:$PATH" failing --capture clip.mp4 --fps 10 --size 320x180 music.txt
+grep -qE "^Capture stopped \(ffmpeg stopped with exit code 1\): [1-3] of 30 frames written to clip.mp4$" "$log" ||
+  { echo "ffmpeg took about 500,000 bytes (2 to 3 frames and the pipe's buffer):"; cat "$log"; exit 1; }
+expect_in_order "[Demo Init]" "[Shutting Down]" "[Application End]"
+
+# Ctrl-C: the frames written so far are complete pictures, and counted.
+log="$work/halvane.log"
+"$HALVANE" --files --capture interrupted --fps 200 --size 320x180 >"$log" 2>&1 &
+pid=$!
+for i in $(seq 1 300); do
+  [ "$(ls interrupted 2>/dev/null | wc -l)" -ge 5 ] && break
+  sleep 0.1
+done
+kill -INT $pid
+wait $pid
+status=$?
+[ $status -ne 0 ] || { echo "an interrupted capture exited with 0"; cat "$log"; exit 1; }
+written=$(sed -n 's/^Capture stopped (interrupted): \([0-9]*\) of 600 frames written to interrupted$/\1/p' "$log")
+[ -n "$written" ] || { echo "no interruption report"; cat "$log"; exit 1; }
+[ "$written" -lt 600 ] && [ "$(ls interrupted | wc -l)" = "$written" ] ||
+  { echo "reported $written frames, found $(ls interrupted | wc -l)"; exit 1; }
+last=$(printf 'interrupted/frame%06d.png' $((written - 1)))
+[ "$(png_size "$last")" = 320x180 ] && [ "$(colour_at "$last" 0 0)" = black ] || { echo "$last is broken"; exit 1; }
+expect_in_order "[Shutting Down]" "[Application End]"
+echo "capture errors: ok"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The timedemo renders the range with the fixed-step clock, writes nothing
+# and reports the frame times.
+set -u
+HALVANE=$1 FIXTURES=$2 TRACKC=$3
+source "$(dirname "$0")/lib/run.sh"
+source "$(dirname "$0")/lib/capture.sh"
+prepare_layer
+
+run_halvane --files --timedemo --fps 10 --size 320x180 --from 0:0:500
+expect_in_order "[Demo Init]" "Duration : (0000002900)-[00:02:900]" \
+  "[Timedemo] 0:00:500 to 0:03:000 (25 frames at 10 fps) at 320x180" "Frames: 25" "[Application End]"
+grep -qE "^Frame time \(ms\): mean [0-9.]+, median [0-9.]+, 95th percentile [0-9.]+, 99th percentile [0-9.]+, worst [0-9.]+$" "$log" &&
+  grep -qE "^Frames per second: [0-9.]+$" "$log" || { echo "no frame time report"; cat "$log"; exit 1; }
+[ -z "$(find . -name '*.png' -newer "$log" -o -name '*.mp4')" ] || { echo "the timedemo wrote files"; exit 1; }
+echo "timedemo: ok"

@@ -1,0 +1,56 @@
+#include "../support/ScratchDirectory.h"
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+TEST(ChildProcess, FindsProgramsOnThePath) {
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent:/usr/bin:/bin", 1);
+    EXPECT_EQ(ChildProcess::findProgram("sh"), "/usr/bin/sh");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(ChildProcess::findProgram("/bin/sh"), "/bin/sh");
+    EXPECT_EQ(ChildProcess::findProgram("no-such-program-halvane"), "");
+    EXPECT_EQ(ChildProcess::findProgram("/etc/passwd"), "");  // not executable
+    EXPECT_EQ(ChildProcess::findProgram("/usr/bin"), "");     // a directory
+}
+
+// The arguments reach the program exactly, without a shell in between.
+TEST(ChildProcess, FeedsTheProgramsInputAndReportsItsExitCode) {
+    ScratchDirectory dir;
+    const std::string out = (dir / "out; echo broken").string();
+    ChildProcess copy;
+    ASSERT_TRUE(copy.start("/usr/bin/dd", {"dd", "status=none", "of=" + out}));
+    const std::string text = "frame bytes\n";
+    ASSERT_TRUE(copy.write(text.data(), text.size()));
+    ASSERT_TRUE(copy.write(text.data(), text.size()));
+    EXPECT_EQ(copy.finish(), 0);
+    EXPECT_EQ(ScratchDirectory::read(out), text + text);
+
+    ChildProcess failing;
+    ASSERT_TRUE(failing.start("/bin/sh", {"sh", "-c", "exit 3"}));
+    EXPECT_EQ(failing.finish(), 3);
+}
+
+// A program that stops reading makes writes fail instead of killing this
+// process with SIGPIPE.
+TEST(ChildProcess, AProgramThatStopsReadingFailsTheWrite) {
+    ChildProcess quitter;
+    ASSERT_TRUE(quitter.start("/usr/bin/head", {"head", "-c", "10"}));
+    const std::vector<char> block(1 << 20, 'x');
+    bool written = true;
+    for (int i = 0; i < 64 && written; ++i) written = quitter.write(block.data(), block.size());
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(quitter.getError().empty());
+    EXPECT_EQ(quitter.finish(), 0);
+}
+
+TEST(ChildProcess, AMissingProgramDoesNotStart) {
+    ChildProcess missing;
+    EXPECT_FALSE(missing.start("/nonexistent/ffmpeg", {"ffmpeg"}));
+    EXPECT_NE(missing.getError().find("/nonexistent/ffmpeg"), std::string::npos);
+    EXPECT_EQ(missing.finish(), -1);
+}
