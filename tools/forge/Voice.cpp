@@ -37,7 +37,12 @@ void Voice::start(const PatternHit& hit, long gateFrames, uint32_t seed) {
 }
 
 void Voice::applyTone(int frames) {
-    if (current.tone >= openTone) return;
+    if (current.tone >= openTone) {
+        // Start from rest when a later ramp closes the filter again.
+        leftTone = SvFilter();
+        rightTone = SvFilter();
+        return;
+    }
     leftTone.setup(current.tone, 0.1f, sampleRate);
     rightTone.setup(current.tone, 0.1f, sampleRate);
     for (int i = 0; i < frames; ++i) {
