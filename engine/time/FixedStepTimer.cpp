@@ -26,8 +26,6 @@ void FixedStepTimer::play() {}
 
 void FixedStepTimer::setTime(uint32_t) {}
 
-void FixedStepTimer::setRow(uint32_t) {}
-
 uint32_t FixedStepTimer::getTime() const { return from + frameOffset(frame, fps); }
 
 void FixedStepTimer::update() {

@@ -27,11 +27,11 @@ public:
 
     bool init() override;
     // The frames are fixed when the clock is built: pausing, playing and
-    // seeking would break the frame sequence, so they change nothing.
+    // seeking (setTime, and setRow through it) would break the frame
+    // sequence, so they change nothing.
     void pause() override;
     void play() override;
     void setTime(uint32_t ms) override;
-    void setRow(uint32_t row) override;
     uint32_t getTime() const override;
     // Moves to the next frame; the first call shows frame 0.
     void update() override;
