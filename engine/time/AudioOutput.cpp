@@ -36,7 +36,7 @@ bool AudioOutput::openDevice() {
     wanted.samples = deviceBufferFrames;
     wanted.callback = fill;
     wanted.userdata = this;
-    // No "obtained" spec: SDL converts from the song's format to the device's.
+    // No "obtained" format asked back: SDL converts from the song's format to the device's.
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
