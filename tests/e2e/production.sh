@@ -24,4 +24,14 @@ expect_in_order "[Creating DataPools]" "[Parsing .def files]" "FSAASamples : 0" 
 expect_absent "Message from resourceloader"
 grep -qE "^Duration : \(0000003[0-9]{3}\)" "$log" || { echo "the run did not stop at three seconds"; cat "$log"; exit 1; }
 if grep -q "GL_ERROR\|not found" "$log"; then echo "errors while playing"; cat "$log"; exit 1; fi
-echo "production: ok"
+echo "production from plain files: ok"
+
+# The same show straight from the archive, as released: one second at a fixed step.
+mkdir "$work/packed" && cd "$work/packed" && cp "$archive" .
+run_halvane --timedemo --to 0:1:0 --size 320x180
+expect_in_order "[Parsing .def files]" "[Loading Graphics]" "Load : resources/graphics/title_varkona.png" \
+  "[Create track data]" "Loading track data from index file" "Play : resources/music/halvane.ogg" "[Demo Init]" \
+  "[Application End]"
+expect_absent "Message from resourceloader"
+grep -q "^Frames: 60" "$log" || { echo "the timedemo did not draw one second"; cat "$log"; exit 1; }
+echo "production from the archive: ok"
