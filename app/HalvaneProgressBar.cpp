@@ -1,5 +1,6 @@
 #include "HalvaneProgressBar.h"
 
+#include "core/DeviceSpace.h"
 #include "resources/ResourceAccess.h"
 #include "resources/Texture.h"
 
@@ -49,12 +50,7 @@ void HalvaneProgressBar::setup() {
 void HalvaneProgressBar::render() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    DeviceSpace::begin();
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
@@ -86,9 +82,6 @@ void HalvaneProgressBar::render() {
     glDisable(GL_BLEND);
     glDisable(GL_COLOR_MATERIAL);
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    DeviceSpace::end();
     SDL_GL_SwapBuffers();
 }

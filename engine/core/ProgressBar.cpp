@@ -1,5 +1,7 @@
 #include "core/ProgressBar.h"
 
+#include "core/DeviceSpace.h"
+
 #include <GL/glew.h>
 #include <SDL.h>
 
@@ -27,12 +29,7 @@ void ProgressBar::advance() {
 }
 
 void ProgressBar::render() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    DeviceSpace::begin();
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -49,9 +46,6 @@ void ProgressBar::render() {
     rectangle(left + 0.015f, bottom + 0.019f, left + 0.015f + (barWidth - 0.03f) * progress, top - 0.019f);
     glDisable(GL_COLOR_MATERIAL);
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    DeviceSpace::end();
     SDL_GL_SwapBuffers();
 }

@@ -1,5 +1,6 @@
 #include "resources/FrameBufferObject.h"
 
+#include "core/DeviceSpace.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/Texture.h"
@@ -132,12 +133,7 @@ void FrameBufferObject::drawScaled(float scale) {
     if (!complete) return;
     GLint matrixMode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    DeviceSpace::begin();
 
     colorTexture->setWrap(GL_CLAMP_TO_EDGE);
     colorTexture->bind();
@@ -153,10 +149,7 @@ void FrameBufferObject::drawScaled(float scale) {
     glEnd();
     colorTexture->unbind();
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    DeviceSpace::end();
     glMatrixMode(static_cast<GLenum>(matrixMode));
 }
 

@@ -1,5 +1,6 @@
 #include "resources/Texture.h"
 
+#include "core/DeviceSpace.h"
 #include "resources/Image.h"
 
 #include <GL/glu.h>
@@ -167,12 +168,7 @@ int Texture::memorySize() const {
 }
 
 void Texture::drawBlended(GLenum srcFactor, GLenum dstFactor, float w, float h, float x, float y) const {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    DeviceSpace::begin();
 
     glEnable(GL_BLEND);
     glBlendFunc(srcFactor, dstFactor);
@@ -193,10 +189,7 @@ void Texture::drawBlended(GLenum srcFactor, GLenum dstFactor, float w, float h, 
     glEnd();
 
     unbind();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    DeviceSpace::end();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
