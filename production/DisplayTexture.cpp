@@ -9,7 +9,6 @@
 
 #include <GL/glew.h>
 
-#include <iostream>
 #include <string>
 
 namespace {
@@ -42,9 +41,7 @@ void DisplayTexture::init() {
     reset();
     const std::string textureName = parameterGroup->get("texture");
     texture = VKNDemosys::texturePool->getTexture(textureName);
-    if (!texture) {
-        std::cout << "DisplayTexture : texture '" << textureName << "' not found, layer not drawn" << std::endl;
-    }
+    checkResource(texture, "texture", textureName);
     alphaBlend = isBlendSwitch(parameterGroup->get("alphablend"));
     alpha = 1.0f;
     const std::string shaderName = parameterGroup->get("shader");
@@ -52,10 +49,7 @@ void DisplayTexture::init() {
     for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
 }
 
-// A track the effect could not get reads as one without keys.
-float DisplayTexture::sample(TrackIndex index, int32_t time) const {
-    return tracks[index] ? tracks[index]->getValue(static_cast<uint32_t>(time)) : 0.0f;
-}
+float DisplayTexture::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
 
 // The jitter tracks cross over: "rndpos.y" moves x and "rndpos.x" moves y.
 void DisplayTexture::sampleLayout(int32_t time) {

@@ -1,5 +1,7 @@
 #include "core/Effect.h"
 
+#include "script/ParameterGroup.h"
+#include "time/TrackInterpolate.h"
 #include "time/TrackSet.h"
 
 #include <iostream>
@@ -26,4 +28,28 @@ void Effect::declareTrack(const std::string& name) { declaredTracks.push_back(na
 
 TrackInterpolate* Effect::getTrack(const std::string& name) const {
     return trackSet ? trackSet->getTrack(name) : nullptr;
+}
+
+std::string Effect::instanceName() const { return parameterGroup ? parameterGroup->getName() : std::string("effect"); }
+
+namespace {
+
+const char* consequenceText(int missing) {
+    static const char* const texts[] = {"not drawn", "that part is skipped", "unused"};
+    return texts[missing];
+}
+
+}  // namespace
+
+bool Effect::checkResource(const void* resource, const std::string& kind, const std::string& name,
+                           Missing missing) const {
+    if (resource) return true;
+    const std::string className = parameterGroup ? parameterGroup->get("class") : std::string("NULL");
+    std::cout << instanceName() << " (" << className << "): " << kind << " '" << name << "' not found, "
+              << consequenceText(static_cast<int>(missing)) << std::endl;
+    return false;
+}
+
+float Effect::sample(const TrackInterpolate* track, int32_t time) {
+    return track ? track->getValue(static_cast<uint32_t>(time)) : 0.0f;
 }

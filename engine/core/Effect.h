@@ -43,6 +43,19 @@ public:
     TrackSet* getTrackSet() const { return trackSet; }
 
 protected:
+    // What a missing resource costs the effect; it is named in the report.
+    enum class Missing { NotDrawn, StepSkipped, Unused };
+
+    // The instance's name in the script: its parameter group's name.
+    std::string instanceName() const;
+    // Reports, once and at init, a resource the pools lack:
+    // "<instance> (<class>): <kind> '<name>' not found, <consequence>".
+    // True when the resource is there.
+    bool checkResource(const void* resource, const std::string& kind, const std::string& name,
+                       Missing missing = Missing::NotDrawn) const;
+    // A track the effect could not get reads as one without keys: 0.
+    static float sample(const TrackInterpolate* track, int32_t time);
+
     ParameterGroup* parameterGroup = nullptr;
     std::vector<std::string> declaredTracks;
     TrackSet* trackSet = nullptr;

@@ -87,7 +87,8 @@ protected:
 
     // Makes an effect the way the demo system does: parameters, tracks, init.
     DisplayTexture& makeLayer(const Keys& keys, const std::map<std::string, std::string>& settings = {}) {
-        parameters = std::make_unique<ParameterGroup>();
+        parameters = std::make_unique<ParameterGroup>("title");
+        parameters->set("class", "DisplayTexture");
         parameters->set("texture", "card");
         for (const auto& [key, value] : settings) parameters->set(key, value);
         trackSet = std::make_unique<TrackSet>("layer");
@@ -294,7 +295,7 @@ TEST_F(DisplayTextureDraw, AMissingTextureIsReportedAtInitAndNothingIsDrawn) {
     testing::internal::CaptureStdout();
     DisplayTexture& card = makeLayer({}, {{"texture", "nowhere"}});
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "DisplayTexture : texture 'nowhere' not found, layer not drawn\n");
+              "title (DisplayTexture): texture 'nowhere' not found, not drawn\n");
     GLint before = 0, after = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &before);
     card.draw(0, 20);
