@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{{"font", "@missing.ttf", "@font.png"}, 1, "halvane-forge: @missing.ttf: cannot read the font\n"},
         Failure{{"music", "@bad_score.txt", "@song.ogg"}, 1,
                 "halvane-forge: @bad_score.txt:3: unknown pattern 'nothing'\n"},
-        Failure{{"music", "@missing.txt", "@song.ogg"}, 1, "halvane-forge: @missing.txt: cannot read the score\n"}));
+        Failure{{"music", "@missing.txt", "@song.ogg"}, 1, "halvane-forge: @missing.txt: cannot read the score\n"},
+        Failure{{"path", "nowhere", "@path.txt"}, 1, "halvane-forge: @path.txt: no camera path is called 'nowhere'\n"}));
 
 TEST(ForgeCommand, ShowsItsUsageForAnUnknownCommandLine) {
     std::ostringstream out;

@@ -40,6 +40,12 @@ Picture EmblemPainter::flagLogo() const {
     return flag;
 }
 
+Picture EmblemPainter::flagCloth() const {
+    Picture cloth(1024, 1024, palette::darkSteel);
+    cloth.placeScaled(flagLogo(), 0, 0, 960, 540);
+    return cloth;
+}
+
 Picture EmblemPainter::shieldDecal() const {
     Picture decal(512, 256);
     paintVerticalGradient(decal, palette::rose, palette::orange);

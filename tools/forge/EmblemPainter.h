@@ -12,6 +12,9 @@ public:
 
     // 512 x 256, the flag cloth's 2:1 shape: a steel field with the group's shield and name.
     Picture flagLogo() const;
+    // 1024 x 1024: the group's flag stretched over the upper-left 960 x 540,
+    // the part of the texture the processor-waved flag cloth shows.
+    Picture flagCloth() const;
     // 512 x 256: the tournament shield with a glowing visor on a dusk field.
     Picture shieldDecal() const;
     // 256 x 256: a plain dusk gradient behind the flags.

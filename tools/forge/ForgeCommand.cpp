@@ -4,8 +4,11 @@
 #include "forge/FontRasterizer.h"
 #include "forge/MusicWriter.h"
 #include "forge/PictureCatalog.h"
+#include "forge/CameraPathCatalog.h"
 #include "forge/ScoreParser.h"
 #include "forge/Synthesizer.h"
+
+#include "scene/AnimationFile.h"
 
 namespace {
 
@@ -13,7 +16,8 @@ const char* usage =
     "usage: halvane-forge picture NAME OUT.png [FONT.ttf]   one picture of the catalogue\n"
     "       halvane-forge font FONT.ttf OUT.png             the text writer's font atlas\n"
     "       halvane-forge music SCORE.txt OUT.ogg           the song\n"
-    "       halvane-forge list                              the catalogue's picture names\n";
+    "       halvane-forge list                              the catalogue's picture names\n"
+    "       halvane-forge path NAME OUT.txt                 a camera path (\"VKNANI1\")\n";
 
 }  // namespace
 
@@ -24,6 +28,7 @@ int ForgeCommand::run(const std::vector<std::string>& args, std::ostream& out, s
     if (args.size() == 3 && args[0] == "font") return font(args[1], args[2], err);
     if (args.size() == 3 && args[0] == "music") return music(args[1], args[2], err);
     if (args.size() == 1 && args[0] == "list") return list(out);
+    if (args.size() == 3 && args[0] == "path") return path(args[1], args[2], err);
     err << usage;
     return 2;
 }
@@ -63,6 +68,13 @@ int ForgeCommand::music(const std::string& scorePath, const std::string& outPath
     Synthesizer synthesizer(parser.score());
     MusicWriter writer;
     if (!writer.write(synthesizer, outPath)) return fail(err, writer.message());
+    return 0;
+}
+
+int ForgeCommand::path(const std::string& name, const std::string& outPath, std::ostream& err) {
+    Animation animation;
+    if (!CameraPathCatalog::make(name, animation)) return fail(err, outPath + ": no camera path is called '" + name + "'");
+    if (!AnimationFile::save(animation, outPath)) return fail(err, outPath + ": cannot be written");
     return 0;
 }
 

@@ -65,3 +65,24 @@ bool Picture::writePng(const std::string& path, bool withAlpha, std::string& err
     }
     return OutputFile::write(path, png, error);
 }
+
+void Picture::placeScaled(const Picture& source, int x, int y, int width, int height) {
+    for (int row = 0; row < height; ++row) {
+        const float sy = std::clamp((static_cast<float>(row) + 0.5f) * static_cast<float>(source.h) / height - 0.5f,
+                                    0.0f, static_cast<float>(source.h - 1));
+        const int y0 = static_cast<int>(sy);
+        const int y1 = std::min(y0 + 1, source.h - 1);
+        for (int column = 0; column < width; ++column) {
+            const float sx = std::clamp(
+                (static_cast<float>(column) + 0.5f) * static_cast<float>(source.w) / width - 0.5f, 0.0f,
+                static_cast<float>(source.w - 1));
+            const int x0 = static_cast<int>(sx);
+            const int x1 = std::min(x0 + 1, source.w - 1);
+            const Colour top = Colour::mix(source.at(x0, y0), source.at(x1, y0), sx - static_cast<float>(x0));
+            const Colour bottom = Colour::mix(source.at(x0, y1), source.at(x1, y1), sx - static_cast<float>(x0));
+            const int px = x + column;
+            const int py = y + row;
+            if (px >= 0 && px < w && py >= 0 && py < h) at(px, py) = Colour::mix(top, bottom, sy - static_cast<float>(y0));
+        }
+    }
+}

@@ -22,6 +22,10 @@ public:
     // Adds light to the pixel's colour, for glows; ignores pixels outside.
     void addLight(int x, int y, const Colour& colour, float amount);
 
+    // Copies source, resampled bilinearly, over the rectangle of width x height
+    // pixels whose top-left pixel is (x, y).
+    void placeScaled(const Picture& source, int x, int y, int width, int height);
+
     // 8-bit bytes, 3 or 4 per pixel, rows top first.
     std::vector<uint8_t> bytes(bool withAlpha) const;
     bool writePng(const std::string& path, bool withAlpha, std::string& error) const;

@@ -55,6 +55,7 @@ std::vector<PictureCatalog::Entry> makeEntries() {
         plain("tabletex", false, PatternPainter::table),
         plain("sprite", true, SpritePainter::softDisc),
         plain("Particle", true, SpritePainter::glow),
+        {"flag_cloth", false, true, [](const FontRasterizer& font) { return EmblemPainter(font).flagCloth(); }},
     };
 }
 

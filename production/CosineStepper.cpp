@@ -1,0 +1,17 @@
+#include "CosineStepper.h"
+
+#include <cmath>
+
+void CosineStepper::start(float first, float last, int count) {
+    from = first;
+    to = last;
+    steps = count;
+    step = 0;
+}
+
+float CosineStepper::next() {
+    constexpr double pi = 3.14159265358979323846;
+    const double t = (1.0 - std::cos(step * pi / steps)) / 2.0;
+    ++step;
+    return static_cast<float>(from * (1.0 - t) + to * t);
+}

@@ -1,0 +1,54 @@
+#include "Flag2Effect.h"
+
+#include "FlagMesh.h"
+
+#include "core/VKNDemosys.h"
+#include "resources/DataShaderPool.h"
+#include "resources/DataTexturePool.h"
+#include "resources/Shader.h"
+#include "script/ParameterGroup.h"
+
+#include <GL/glew.h>
+
+#include <iostream>
+
+Flag2Effect::Flag2Effect() = default;
+
+Flag2Effect::~Flag2Effect() = default;
+
+std::unique_ptr<Effect> Flag2Effect::clone() const { return std::make_unique<Flag2Effect>(); }
+
+void Flag2Effect::declareTracks() { declareTrack("flags.wave"); }
+
+void Flag2Effect::reset() {}
+
+void Flag2Effect::musicEvent() {}
+
+void Flag2Effect::init() {
+    std::cout << "Flag2Effect::init()" << std::endl;
+    reset();
+    for (auto& flag : flags) flag = std::make_unique<FlagMesh>(1.0f, 0.5f, 64, 64);
+    const std::string logoName = parameterGroup->get("vknlogo");
+    logo = VKNDemosys::texturePool->getTexture(logoName);
+    checkResource(logo, "texture", logoName);
+    textureShader = VKNDemosys::shaderPool->getShader("texture");
+    checkResource(textureShader, "shader", "texture", Missing::Unused);
+    flagShader = VKNDemosys::shaderPool->getShader("flag");
+    checkResource(flagShader, "shader", "flag");
+    wave = getTrack("flags.wave");
+}
+
+void Flag2Effect::draw(int32_t time, int32_t) {
+    if (!logo || !flagShader) return;
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glTranslatef(0.0f, 0.0f, -10.0f);
+    flagShader->use();
+    flagShader->setUniform1f("tel", sample(wave, time));
+    flagShader->setTexture0("texture", logo);
+    flagShader->setUniform4f("color", 1.0f, 1.0f, 1.0f, 1.0f);
+    flags[0]->draw();
+    flagShader->unuse();
+}

@@ -1,0 +1,41 @@
+// PerlinNoise: two-dimensional value noise summed over octaves, the field
+// that pushes the waving flag's cloth. Each octave doubles the frequency and
+// scales the weight by the persistence; the sum is mapped from -1..1 to 0..1
+// and clamped to the field's range. Plain arithmetic, no OpenGL.
+#pragma once
+
+#include <cstdint>
+
+class PerlinNoise {
+public:
+    PerlinNoise(float amplitude, float frequency, float persistence, int octaves);
+
+    // minimum = lo, maximum = hi, amplitude = |hi - lo|.
+    void setRange(float lo, float hi);
+    // The lattice hash's constants: hash(k) = 1 - ((k (k k P + Q) + R) & 0x7fffffff) / S
+    // after k = (k << 13) ^ k; other constants give another field.
+    void setHash(int32_t p, int32_t q, int32_t r, float s);
+
+    float value(float x, float y) const;
+
+    // The lattice value of integer k, in -1..1.
+    float hash(int32_t k) const;
+    // One octave: the four lattice values around (x, y) blended with cosine weights.
+    float noise2(float x, float y) const;
+
+    float getAmplitude() const { return amplitude; }
+    float getMinimum() const { return minimum; }
+    float getMaximum() const { return maximum; }
+
+private:
+    float amplitude;
+    float frequency;
+    float persistence;
+    int octaves;
+    int32_t hashP = 15731;
+    int32_t hashQ = 789221;
+    int32_t hashR = 1376312589;
+    float hashS = 1073741824.0f;
+    float minimum = 0.0f;
+    float maximum;
+};
