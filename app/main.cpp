@@ -4,6 +4,7 @@
 // the timedemo renders a range of the demo instead, frame by frame.
 #include "CommandLine.h"
 #include "DisplayTexture.h"
+#include "FlagEffect.h"
 #include "FrameCapture.h"
 #include "HalvaneProgressBar.h"
 #include "InterruptFlag.h"
@@ -28,6 +29,7 @@ namespace {
 
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
+    demosys.addEffectTemplate("FlagEffect", new FlagEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
 }
 
