@@ -6,11 +6,14 @@
 #include <GL/glew.h>
 
 void Camera::viewFromNode(const SceneNode& node, const Vec3& position, const Vec3& rotation) {
-    glRotatef(rotation.x, 1, 0, 0);
-    glRotatef(rotation.y, 0, 1, 0);
-    glRotatef(rotation.z, 0, 0, 1);
-    glTranslatef(position.x, position.y, position.z);
-    glMultMatrixf(node.getCurrentMatrix().rigidInverse().data());
+    glMultMatrixf(nodeView(node.getCurrentMatrix(), position, rotation).data());
+}
+
+Matrix4 Camera::nodeView(const Matrix4& nodeMatrix, const Vec3& position, const Vec3& rotation) {
+    Matrix4 offset;
+    offset.setTranslation(position);
+    return Matrix4::rotationX(Matrix4::radiansSingle(rotation.x)) * Matrix4::rotationY(Matrix4::radiansSingle(rotation.y)) *
+           Matrix4::rotationZ(Matrix4::radiansSingle(rotation.z)) * offset * nodeMatrix.rigidInverse();
 }
 
 void Camera::viewFromAnimation(float time) const {

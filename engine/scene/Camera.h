@@ -24,6 +24,9 @@ public:
     // about x, y, z), the translation, and the rigid inverse of the node's
     // currentMatrix, so that the view rides with the node.
     static void viewFromNode(const SceneNode& node, const Vec3& position, const Vec3& rotation);
+    // The matrix viewFromNode multiplies by, for a node at nodeMatrix:
+    // Rx(rotation.x) Ry(rotation.y) Rz(rotation.z) T(position) nodeMatrix^-1.
+    static Matrix4 nodeView(const Matrix4& nodeMatrix, const Vec3& position, const Vec3& rotation);
     // Looks along the camera's animation at time (no animation: the origin).
     void viewFromAnimation(float time) const;
 
