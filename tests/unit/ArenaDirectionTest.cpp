@@ -1,4 +1,4 @@
-#include "ArenaCameras.h"
+#include "ArenaCameraTable.h"
 #include "MeterLevel.h"
 
 #include "scene/Camera.h"
@@ -12,13 +12,13 @@
 
 namespace {
 
-using Kind = ArenaCameras::Kind;
-using Rider = ArenaCameras::Rider;
+using Kind = ArenaCameraTable::Kind;
+using Rider = ArenaCameraTable::Rider;
 
-std::string describe(const ArenaCameras::Shot& shot) {
+std::string describe(const ArenaCameraTable::Shot& shot) {
     switch (shot.kind) {
     case Kind::None: return "none";
-    case Kind::SceneCamera: return ArenaCameras::cameraNames[shot.camera];
+    case Kind::SceneCamera: return ArenaCameraTable::cameraNames[shot.camera];
     case Kind::Attached:
         return std::string("riding ") + (shot.rider == Rider::Tank ? "tank" : shot.rider == Rider::Jet ? "jet"
                                                                             : shot.rider == Rider::Droid ? "droid"
@@ -34,7 +34,7 @@ Vec3 transform(const Matrix4& m, const Vec3& p) {
 
 }  // namespace
 
-TEST(ArenaCameras, TheTrackValuesIntegerPartPicksTheSetUp) {
+TEST(ArenaCameraTable, TheTrackValuesIntegerPartPicksTheSetUp) {
     const struct {
         float index;
         const char* shot;
@@ -47,10 +47,10 @@ TEST(ArenaCameras, TheTrackValuesIntegerPartPicksTheSetUp) {
         {0.0f, "none"},            {0.99f, "none"},         {19.0f, "none"},         {-3.0f, "none"},
         {1e30f, "none"},           {std::numeric_limits<float>::quiet_NaN(), "none"},
     };
-    for (const auto& c : cases) EXPECT_EQ(describe(ArenaCameras::select(c.index)), c.shot) << c.index;
+    for (const auto& c : cases) EXPECT_EQ(describe(ArenaCameraTable::select(c.index)), c.shot) << c.index;
 }
 
-TEST(ArenaCameras, NodeViewRidesWithTheNode) {
+TEST(ArenaCameraTable, NodeViewRidesWithTheNode) {
     const float degrees90[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 10, 0, -5, 1};  // Ry(90), at (10, 0, -5)
     const Matrix4 turnedNode(degrees90);
     const float c10 = std::cos(10.0f * 3.14159265f / 180.0f), s10 = std::sin(10.0f * 3.14159265f / 180.0f);

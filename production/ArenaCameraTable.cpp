@@ -1,20 +1,20 @@
-#include "ArenaCameras.h"
+#include "ArenaCameraTable.h"
 
-const std::array<const char*, ArenaCameras::cameraCount> ArenaCameras::cameraNames = {
+const std::array<const char*, ArenaCameraTable::cameraCount> ArenaCameraTable::cameraNames = {
     "Camera",          "FillerCam01", "FillerCam02", "CamCrowd",   "CamCrowd2",  "CamAbove",  "CamTopToDroids",
     "CamFollowPlanes", "CamFlag",     "CamRLogo",    "CamDroid1",  "CamDroid2",  "CamDroid3", "GroundToSkyCam"};
 
 namespace {
 
-ArenaCameras::Shot scene(int camera) { return {ArenaCameras::Kind::SceneCamera, camera, ArenaCameras::Rider::Tank}; }
+ArenaCameraTable::Shot scene(int camera) { return {ArenaCameraTable::Kind::SceneCamera, camera, ArenaCameraTable::Rider::Tank}; }
 
-ArenaCameras::Shot riding(ArenaCameras::Rider rider) { return {ArenaCameras::Kind::Attached, -1, rider}; }
+ArenaCameraTable::Shot riding(ArenaCameraTable::Rider rider) { return {ArenaCameraTable::Kind::Attached, -1, rider}; }
 
 }  // namespace
 
 // Compared as a float first, so values far outside (and NaN) never reach
 // the integer conversion.
-ArenaCameras::Shot ArenaCameras::select(float index) {
+ArenaCameraTable::Shot ArenaCameraTable::select(float index) {
     if (!(index >= 1.0f && index < 19.0f)) return {};
     const int setUp = static_cast<int>(index);
     if (setUp <= 10) return scene(setUp - 1);

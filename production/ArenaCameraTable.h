@@ -1,4 +1,4 @@
-// ArenaCameras: the arena's eighteen camera set-ups and how the "cam.index"
+// ArenaCameraTable: the arena's eighteen camera set-ups and how the "cam.index"
 // track picks one. Set-ups 1-10 and 14-16, 18 look through an animated
 // camera of the arena object; 11, 12, 13 and 17 ride on a moving thing (the
 // tank, the first jet, the first droid of the formations, the balloon). Any
@@ -7,7 +7,7 @@
 
 #include <array>
 
-class ArenaCameras {
+class ArenaCameraTable {
 public:
     enum class Kind { None, SceneCamera, Attached };
     // What an attached view rides on.
