@@ -8,6 +8,8 @@
 #include "CosineStepper.h"
 #include "PerlinNoise.h"
 
+#include <vector>
+
 class FlagGrid;
 
 class FlagWaves {
@@ -19,20 +21,27 @@ public:
     //   x = x0 - 2 scaleX noiseX(e, f) / d
     //   y = y0 - scaleY (noiseY(e, f) / d + 0.05)
     //   z = z0 - 2 noiseZ(e, f) / d
-    // rest and out hold 3 floats per point of the grid.
+    // rest and out hold 3 floats per point of the grid. The fields are sampled
+    // a grid at a time, so a frame costs no more trigonometry than a row.
     void displace(const FlagGrid& grid, float wave, const float* rest, float* out);
-
-    // The divisor of every column in turn, from the free end to the pole.
-    void startRow(int columns);
-    float nextDivisor() { return ramp.next(); }
 
     PerlinNoise& noiseX() { return fieldX; }
     PerlinNoise& noiseY() { return fieldY; }
     PerlinNoise& noiseZ() { return fieldZ; }
 
 private:
+    // Sizes the scratch arrays for the grid and fills the sample coordinates
+    // and the column divisors (the same for every row).
+    void prepare(const FlagGrid& grid, float wave);
+
     PerlinNoise fieldX;
     PerlinNoise fieldY;
     PerlinNoise fieldZ;
     CosineStepper ramp;
+    std::vector<float> alongCloth;
+    std::vector<float> upCloth;
+    std::vector<float> divisors;
+    std::vector<float> pushX;
+    std::vector<float> pushY;
+    std::vector<float> pushZ;
 };

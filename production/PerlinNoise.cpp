@@ -1,6 +1,7 @@
 #include "PerlinNoise.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 namespace {
@@ -40,15 +41,22 @@ float PerlinNoise::hash(int32_t k) const {
 
 // The lattice corner is the integer part towards zero, as the cloth's
 // coordinates are never negative.
-float PerlinNoise::noise2(float x, float y) const {
-    const int32_t x0 = static_cast<int32_t>(x);
-    const int32_t y0 = static_cast<int32_t>(y);
-    const float wx = cosineWeight(x - static_cast<float>(x0));
-    const float wy = cosineWeight(y - static_cast<float>(y0));
+PerlinNoise::Axis PerlinNoise::axis(float coordinate) {
+    const int32_t corner = static_cast<int32_t>(coordinate);
+    return {corner, cosineWeight(coordinate - static_cast<float>(corner))};
+}
+
+float PerlinNoise::blend(int32_t x0, float wx, int32_t y0, float wy) const {
     const int32_t k = x0 + 57 * y0;
     const float a = hash(k) * (1.0f - wx) + hash(k + 1) * wx;
     const float b = hash(k + 57) * (1.0f - wx) + hash(k + 58) * wx;
     return a * (1.0f - wy) + b * wy;
+}
+
+float PerlinNoise::noise2(float x, float y) const {
+    const Axis ax = axis(x);
+    const Axis ay = axis(y);
+    return blend(ax.corner, ax.weight, ay.corner, ay.weight);
 }
 
 float PerlinNoise::value(float x, float y) const {
@@ -61,4 +69,56 @@ float PerlinNoise::value(float x, float y) const {
         scale *= 2.0f;
     }
     return std::min(std::max((sum + 1.0f) / 2.0f, minimum), maximum);
+}
+
+// The same sums as value(), octave by octave over the whole grid. The
+// lattice values an octave needs are hashed once into a table when the
+// corners lie close together, as they do along a cloth.
+void PerlinNoise::valueGrid(const float* xs, int columns, const float* ys, int rows, float* out) const {
+    const size_t count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    std::fill(out, out + count, 0.0f);
+    std::vector<Axis> across(static_cast<size_t>(columns));
+    std::vector<Axis> down(static_cast<size_t>(rows));
+    std::vector<float> lattice;
+    float weight = amplitude;
+    float scale = frequency;
+    for (int o = 0; o < octaves; ++o) {
+        for (int c = 0; c < columns; ++c) across[c] = axis(scale * xs[c]);
+        for (int r = 0; r < rows; ++r) down[r] = axis(scale * ys[r]);
+        const auto [xLow, xHigh] = std::minmax_element(across.begin(), across.end(),
+                                                       [](const Axis& a, const Axis& b) { return a.corner < b.corner; });
+        const auto [yLow, yHigh] = std::minmax_element(down.begin(), down.end(),
+                                                       [](const Axis& a, const Axis& b) { return a.corner < b.corner; });
+        const int64_t width = int64_t(xHigh->corner) - xLow->corner + 2;
+        const int64_t height = int64_t(yHigh->corner) - yLow->corner + 2;
+        const bool tabled = width <= columns + 1 && height <= rows + 1;
+        if (tabled) {
+            lattice.resize(static_cast<size_t>(width * height));
+            for (int64_t y = 0; y < height; ++y) {
+                for (int64_t x = 0; x < width; ++x) {
+                    lattice[static_cast<size_t>(y * width + x)] =
+                        hash(static_cast<int32_t>(xLow->corner + x) + 57 * static_cast<int32_t>(yLow->corner + y));
+                }
+            }
+        }
+        float* cell = out;
+        for (int r = 0; r < rows; ++r) {
+            const float wy = down[r].weight;
+            for (int c = 0; c < columns; ++c, ++cell) {
+                const float wx = across[c].weight;
+                if (!tabled) {
+                    *cell += weight * blend(across[c].corner, wx, down[r].corner, wy);
+                    continue;
+                }
+                const float* corner = &lattice[static_cast<size_t>((down[r].corner - yLow->corner) * width +
+                                                                  (across[c].corner - xLow->corner))];
+                const float a = corner[0] * (1.0f - wx) + corner[1] * wx;
+                const float b = corner[width] * (1.0f - wx) + corner[width + 1] * wx;
+                *cell += weight * (a * (1.0f - wy) + b * wy);
+            }
+        }
+        weight *= persistence;
+        scale *= 2.0f;
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = std::min(std::max((out[i] + 1.0f) / 2.0f, minimum), maximum);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class PerlinNoise {
 public:
@@ -17,6 +18,9 @@ public:
     void setHash(int32_t p, int32_t q, int32_t r, float s);
 
     float value(float x, float y) const;
+    // value(xs[c], ys[r]) for every column c and row r into out[r * columns + c],
+    // with each axis's lattice corners and weights worked out once per octave.
+    void valueGrid(const float* xs, int columns, const float* ys, int rows, float* out) const;
 
     // The lattice value of integer k, in -1..1.
     float hash(int32_t k) const;
@@ -28,6 +32,14 @@ public:
     float getMaximum() const { return maximum; }
 
 private:
+    // The lower lattice corner and the cosine weight of one coordinate.
+    struct Axis {
+        int32_t corner;
+        float weight;
+    };
+    static Axis axis(float coordinate);
+    float blend(int32_t x0, float wx, int32_t y0, float wy) const;
+
     float amplitude;
     float frequency;
     float persistence;

@@ -198,3 +198,32 @@ TEST_F(FlagCloth, ShapeDependsOnlyOnTheWaveAndShiftsOneColumnPerUnit) {
     const PerlinNoise& x = waves.noiseX();
     for (int j = 0; j < 63; ++j) EXPECT_FLOAT_EQ(x.value(j + 8.0f, 4.0f), x.value((j + 1) + 7.0f, 4.0f));
 }
+
+// Corners close together go through the hashed table, corners far apart
+// straight through the hash; both give value() to the bit.
+TEST(PerlinNoise, AGridOfValuesIsEveryValueExactly) {
+    std::vector<float> cloth;
+    for (int j = 0; j < 64; ++j) cloth.push_back(static_cast<float>(j) + 123.5f);
+    std::vector<float> rows;
+    for (int i = 0; i < 64; ++i) rows.push_back(static_cast<float>(i));
+    const struct {
+        const char* name;
+        std::vector<float> xs, ys;
+    } cases[] = {
+        {"a cloth's columns and rows", cloth, rows},
+        {"scattered", {0.0f, 3.25f, 17.5f, 64.0f, 333.3f}, {0.0f, 1.0f, 40.0f, 63.0f}},
+    };
+    PerlinNoise noise(1.0f, 0.025f, 0.33f, 3);
+    noise.setRange(-2.0f, 2.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> grid(c.xs.size() * c.ys.size());
+        noise.valueGrid(c.xs.data(), static_cast<int>(c.xs.size()), c.ys.data(), static_cast<int>(c.ys.size()),
+                        grid.data());
+        for (size_t r = 0; r < c.ys.size(); ++r) {
+            for (size_t col = 0; col < c.xs.size(); ++col) {
+                ASSERT_EQ(grid[r * c.xs.size() + col], noise.value(c.xs[col], c.ys[r])) << r << "," << col;
+            }
+        }
+    }
+}
