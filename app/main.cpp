@@ -5,10 +5,12 @@
 #include "CommandLine.h"
 #include "DisplayTexture.h"
 #include "FrameCapture.h"
+#include "HUDEffect.h"
 #include "HalvaneProgressBar.h"
 #include "InterruptFlag.h"
 #include "LauncherChoice.h"
 #include "RenderRange.h"
+#include "TextwriterEffect.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
 
@@ -28,7 +30,9 @@ namespace {
 
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
+    demosys.addEffectTemplate("TextwriterEffect", new TextwriterEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
+    demosys.addEffectTemplate("HUDEffect", new HUDEffect());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).
