@@ -1,0 +1,15 @@
+// The crowd's analyser: every column of the map reads its bar from the red
+// byte of "vu_values" (0 to 2 x multiplier, so 32 is full height) and lights
+// the rows below that height, in num_values steps from the bottom.
+uniform sampler2D vu_values;
+uniform float num_values;
+uniform float multiplier;
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].st;
+    float level = texture2D(vu_values, vec2(uv.s, 0.5)).r * 255.0 / (2.0 * multiplier);
+    float height = floor(uv.t * num_values) / num_values;
+    float lit = height < level ? 1.0 : 0.0;
+    gl_FragColor = vec4(lit, lit, lit, 1.0);
+}
