@@ -138,9 +138,11 @@ TEST_F(CrowdVUDraw, TheAnalyserDrawsMirroredBarsIntoTheCrowdBuffer) {
     CrowdVUEffect& vu = makeEffect({{"Type", {{0, 2.0f}}}});
     // Loud once, then bin b at b / 64 of its peak: bar heights b / 2 of 32.
     clock().spectrum.assign(64, 1.0f);
+    testing::internal::CaptureStdout();
     vu.draw(60, 20);
     for (int b = 0; b < 64; ++b) clock().spectrum[b] = b / 64.0f;
     vu.draw(120, 20);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // every uniform is there
     FrameBufferObject& buffer = *fbos.getFBO("crowd_buffer");
     EXPECT_EQ(crowd().getIntensityMap(), buffer.getTexture());
     const std::vector<uint8_t> map = texels(*buffer.getTexture());
@@ -163,7 +165,9 @@ TEST_F(CrowdVUDraw, TheAnalyserDrawsMirroredBarsIntoTheCrowdBuffer) {
 TEST_F(CrowdVUDraw, TheTableEffectRendersTheTableTextureIntoTheCrowdBuffer) {
     addPasses();
     CrowdVUEffect& vu = makeEffect({{"Type", {{0, 3.0f}}}, {"fxparam1", {{0, 0.2f}}}});
+    testing::internal::CaptureStdout();
     vu.draw(60, 20);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     FrameBufferObject& buffer = *fbos.getFBO("crowd_buffer");
     EXPECT_EQ(crowd().getIntensityMap(), buffer.getTexture());
     const std::vector<uint8_t> map = texels(*buffer.getTexture());
