@@ -3,15 +3,21 @@
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
 #include "CommandLine.h"
+#include "CrowdVUEffect.h"
 #include "DisplayTexture.h"
 #include "FlagEffect.h"
 #include "FrameCapture.h"
+#include "HUDEffect.h"
 #include "HalvaneProgressBar.h"
+#include "HalvaneShaderCache.h"
 #include "InterruptFlag.h"
 #include "LauncherChoice.h"
 #include "RenderRange.h"
+#include "SkyboxEffect.h"
+#include "TextwriterEffect.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
+#include "VolumMetersEffect.h"
 
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
@@ -29,8 +35,13 @@ namespace {
 
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
+    demosys.addEffectTemplate("SkyboxEffect", new SkyboxEffect());
     demosys.addEffectTemplate("FlagEffect", new FlagEffect());
+    demosys.addEffectTemplate("TextwriterEffect", new TextwriterEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
+    demosys.addEffectTemplate("CrowdVUEffect", new CrowdVUEffect());
+    demosys.addEffectTemplate("VolumMetersEffect", new VolumMetersEffect());
+    demosys.addEffectTemplate("HUDEffect", new HUDEffect());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).
@@ -163,6 +174,7 @@ int main(int argc, char** argv) {
     std::cout << "Run demo" << std::endl;
     VKNDemosys demosys(options.remainingCount(), options.remainingArguments());
     VKNDemosys::setProgressBar(std::make_unique<HalvaneProgressBar>());
+    VKNDemosys::setShaderCache(std::make_unique<HalvaneShaderCache>());
     registerEffects(demosys);
     demosys.setTitle("Halvane");
     demosys.init(settings, options.files ? Files : Archive);
