@@ -1,8 +1,8 @@
 #include "ArenaCameraTable.h"
 
 const std::array<const char*, ArenaCameraTable::cameraCount> ArenaCameraTable::cameraNames = {
-    "Camera",          "FillerCam01", "FillerCam02", "CamCrowd",   "CamCrowd2",  "CamAbove",  "CamTopToDroids",
-    "CamFollowPlanes", "CamFlag",     "CamRLogo",    "CamDroid1",  "CamDroid2",  "CamDroid3", "GroundToSkyCam"};
+    "Camera",  "FillerCam01", "FillerCam02", "CamCrowd",  "CamCrowd2", "CamAbove",  "CamTopToDroids", "CamFollowPlanes",
+    "CamFlag", "CamRLogo",    "CamDroid1",   "CamDroid2", "CamDroid3", "GroundToSkyCam"};
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-FlagWaves::FlagWaves() : fieldX(0.525f, 0.01f, 1.0f, 1), fieldY(0.925f, 0.015f, 0.5f, 2), fieldZ(1.0f, 0.025f, 0.33f, 3) {
+FlagWaves::FlagWaves()
+    : fieldX(0.525f, 0.01f, 1.0f, 1), fieldY(0.925f, 0.015f, 0.5f, 2), fieldZ(1.0f, 0.025f, 0.33f, 3) {
     fieldZ.setRange(-2.0f, 2.0f);
 }
 

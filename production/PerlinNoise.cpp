@@ -85,10 +85,9 @@ void PerlinNoise::valueGrid(const float* xs, int columns, const float* ys, int r
     for (int o = 0; o < octaves; ++o) {
         for (int c = 0; c < columns; ++c) across[c] = axis(scale * xs[c]);
         for (int r = 0; r < rows; ++r) down[r] = axis(scale * ys[r]);
-        const auto [xLow, xHigh] = std::minmax_element(across.begin(), across.end(),
-                                                       [](const Axis& a, const Axis& b) { return a.corner < b.corner; });
-        const auto [yLow, yHigh] = std::minmax_element(down.begin(), down.end(),
-                                                       [](const Axis& a, const Axis& b) { return a.corner < b.corner; });
+        const auto byCorner = [](const Axis& a, const Axis& b) { return a.corner < b.corner; };
+        const auto [xLow, xHigh] = std::minmax_element(across.begin(), across.end(), byCorner);
+        const auto [yLow, yHigh] = std::minmax_element(down.begin(), down.end(), byCorner);
         const int64_t width = int64_t(xHigh->corner) - xLow->corner + 2;
         const int64_t height = int64_t(yHigh->corner) - yLow->corner + 2;
         const bool tabled = width <= columns + 1 && height <= rows + 1;

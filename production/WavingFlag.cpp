@@ -70,8 +70,10 @@ void WavingFlag::drawKnob() const {
     for (int s = 0; s < knobSegments; ++s) {
         const double a = s * 22.5 * degrees;
         const double b = (s + 1) * 22.5 * degrees;
-        vertexScaled(c + knobRadius * static_cast<float>(std::sin(a)), poleTop + knobRadius * static_cast<float>(std::cos(a)));
-        vertexScaled(c + knobRadius * static_cast<float>(std::sin(b)), poleTop + knobRadius * static_cast<float>(std::cos(b)));
+        vertexScaled(c + knobRadius * static_cast<float>(std::sin(a)),
+                     poleTop + knobRadius * static_cast<float>(std::cos(a)));
+        vertexScaled(c + knobRadius * static_cast<float>(std::sin(b)),
+                     poleTop + knobRadius * static_cast<float>(std::cos(b)));
         vertexScaled(c, poleTop);
     }
     glEnd();

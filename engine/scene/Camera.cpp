@@ -12,8 +12,10 @@ void Camera::viewFromNode(const SceneNode& node, const Vec3& position, const Vec
 Matrix4 Camera::nodeView(const Matrix4& nodeMatrix, const Vec3& position, const Vec3& rotation) {
     Matrix4 offset;
     offset.setTranslation(position);
-    return Matrix4::rotationX(Matrix4::radiansSingle(rotation.x)) * Matrix4::rotationY(Matrix4::radiansSingle(rotation.y)) *
-           Matrix4::rotationZ(Matrix4::radiansSingle(rotation.z)) * offset * nodeMatrix.rigidInverse();
+    const Matrix4 turn = Matrix4::rotationX(Matrix4::radiansSingle(rotation.x)) *
+                         Matrix4::rotationY(Matrix4::radiansSingle(rotation.y)) *
+                         Matrix4::rotationZ(Matrix4::radiansSingle(rotation.z));
+    return turn * offset * nodeMatrix.rigidInverse();
 }
 
 void Camera::viewFromAnimation(float time) const {

@@ -12,6 +12,8 @@
 #include "../support/CaptureStdout.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,10 @@ public:
     std::unique_ptr<Effect> clone() const override { return std::make_unique<SkyStandIn>(); }
     int draws = 0;
 };
+
+// The flags' parameters as the tests' pools name their resources.
+const std::map<std::string, std::string> flagSettings = {
+    {"vknlogo", "logo"}, {"flagbg", "logo"}, {"flagshader", "flagcloth"}, {"flaganim", "flagcam"}};
 
 bool dominant(const RGBA& pixel, int channel) {
     for (int other = 0; other < 3; ++other) {
@@ -88,7 +94,7 @@ protected:
 
     FlagEffect& makeFlags(float wave) {
         return make<FlagEffect>("flags", "FlagEffect",
-                                {{"vknlogo", "logo"}, {"flagbg", "logo"}, {"flagshader", "flagcloth"}, {"flaganim", "flagcam"}},
+                                flagSettings,
                                 {{"flag.wave", {{0, wave}}}});
     }
 
@@ -105,7 +111,9 @@ protected:
         std::vector<float> shape(3 * 64 * 64);
         waves.displace(grid, wave, mesh.vertexData(), shape.data());
         float x = 0, y = 0;
-        for (const auto& [i, j] : {std::pair{row, column}, {row, column + 1}, {row + 1, column}, {row + 1, column + 1}}) {
+        const std::pair<int, int> corners[] = {
+            {row, column}, {row, column + 1}, {row + 1, column}, {row + 1, column + 1}};
+        for (const auto& [i, j] : corners) {
             x += shape[3 * grid.index(i, j)] / 4;
             y += shape[3 * grid.index(i, j) + 1] / 4;
         }
@@ -125,7 +133,7 @@ TEST_F(FlagDraw, TheLogoFollowsTheClothAtEachWaveTime) {
     SkyStandIn& sky = addSky();
     FlagEffect& flags = make<FlagEffect>(
         "flags", "FlagEffect",
-        {{"vknlogo", "logo"}, {"flagbg", "logo"}, {"flagshader", "flagcloth"}, {"flaganim", "flagcam"}},
+        flagSettings,
         {{"flag.wave", {{0, 0.0f}, {1000, 1000.0f}}}});
     struct Probe {
         int row, column, channel;

@@ -15,7 +15,8 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 
 // The hash written out in 64-bit arithmetic, wrapped to 32 bits by hand.
-double referenceHash(int64_t k, int64_t p = 15731, int64_t q = 789221, int64_t r = 1376312589, double s = 1073741824.0) {
+double referenceHash(int64_t k, int64_t p = 15731, int64_t q = 789221, int64_t r = 1376312589,
+                     double s = 1073741824.0) {
     const int64_t mask = 0xffffffff;
     int64_t n = ((k << 13) ^ k) & mask;
     const int64_t inner = (n * n % (mask + 1) * p + q) & mask;
