@@ -16,6 +16,8 @@
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
 #include "resources/FrameBufferObject.h"
+#include "resources/Image.h"
+#include "resources/PicturePrefetch.h"
 #include "resources/ResourceAccess.h"
 #include "resources/Shader.h"
 #include "resources/ShaderBuilder.h"
@@ -220,6 +222,20 @@ std::vector<std::string> splitItems(const std::string& value) {
     return items;
 }
 
+// A graphics entry is a file name, alone or followed by its texture target
+// and mipmap words.
+std::string graphicsFile(const std::string& value) {
+    const std::vector<std::string> items = splitItems(value);
+    return items.size() >= 2 ? items[0] : value;
+}
+
+// Every picture the graphics block names, in its order, to decode ahead.
+std::vector<std::string> graphicsFiles(const ParameterGroup& block, const std::string& directory) {
+    std::vector<std::string> files;
+    for (const auto& [alias, value] : block.getEntries()) files.push_back(directory + graphicsFile(value));
+    return files;
+}
+
 // A framebuffer side: the word for the screen's size, or an integer text.
 bool framebufferSide(const std::string& item, const char* word, int32_t screenSize, int32_t& size) {
     const std::string text = trim(item);
@@ -340,20 +356,21 @@ bool ResourceLoader::loadGraphics() {
         std::cout << "No texture data" << std::endl;
         return true;
     }
-    for (int i = 0; i < block->count(); ++i) {
-        if (!loadGraphicsEntry(directory, block->keyAt(i), block->valueAt(i))) return false;
+    PicturePrefetch pictures(graphicsFiles(*block, directory), getResourceMode());
+    for (const auto& [alias, value] : block->getEntries()) {
+        if (!loadGraphicsEntry(directory, alias, value, pictures)) return false;
         VKNDemosys::advanceProgress();
     }
     return true;
 }
 
-bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value) {
+bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value,
+                                       PicturePrefetch& pictures) {
     const std::vector<std::string> items = splitItems(value);
-    std::string file = value;
+    const std::string file = graphicsFile(value);
     GLenum target = GL_TEXTURE_2D;
     bool mipmap = false;
     if (items.size() >= 2) {
-        file = items[0];
         const std::string targetName = trim(items[1]);
         if (targetName == "GL_TEXTURE_1D") {
             target = GL_TEXTURE_1D;
@@ -374,7 +391,7 @@ bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::
     }
     if (VKNDemosys::texturePool->hasFile(file)) return true;
     std::cout << "Load : " << directory << file << std::endl;
-    std::unique_ptr<Texture> texture = loadTexture(directory + file, target, mipmap);
+    std::unique_ptr<Texture> texture = loadTexture(directory + file, pictures.take(directory + file), target, mipmap);
     if (!texture) return fail("Failed to load texture!\nFile : '" + directory + file + "'");
     texture->setFileName(file);
     VKNDemosys::texturePool->add(alias, std::move(texture));

@@ -10,6 +10,8 @@
 class DemoScriptParser;
 struct ScreenSettings;
 
+class PicturePrefetch;
+
 class ResourceLoader {
 public:
     explicit ResourceLoader(const std::string& scriptPath);
@@ -35,7 +37,8 @@ private:
     bool createFramebuffers();
     bool loadObjects();
     bool loadGraphics();
-    bool loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value);
+    bool loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value,
+                           PicturePrefetch& pictures);
     bool loadBinaryData();
     bool loadAnimations();
     void bindTexturesAndCache();
