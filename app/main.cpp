@@ -3,6 +3,7 @@
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
 #include "CommandLine.h"
+#include "DevMode.h"
 #include "DisplayTexture.h"
 #include "FrameCapture.h"
 #include "HalvaneProgressBar.h"
@@ -119,6 +120,21 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
     return complete ? 0 : 1;
 }
 
+// The development mode: the demo with keys, live caption and reloading.
+int runDevelopment(const CommandLine& options, VKNDemosys& demosys) {
+    if (demosys.hasError()) {
+        demosys.shutdown();
+        return 1;
+    }
+    DevMode dev(demosys, options);
+    dev.attach();
+    demosys.prepare();
+    demosys.run();
+    dev.detach();
+    demosys.shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +181,7 @@ int main(int argc, char** argv) {
     demosys.setTitle("Halvane");
     demosys.init(settings, options.files ? Files : Archive);
     if (options.rendersRange()) return renderRange(options, demosys, settings);
+    if (options.dev) return runDevelopment(options, demosys);
     demosys.prepare();
     demosys.run();
     demosys.shutdown();
