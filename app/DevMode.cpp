@@ -29,7 +29,8 @@ FrameBufferObject* findTarget(const std::string& name) {
 
 }  // namespace
 
-DevMode::DevMode(VKNDemosys& demosys, const CommandLine& options) : demosys(demosys), beatRows(options.beatRows) {}
+DevMode::DevMode(VKNDemosys& demosys, const CommandLine& options)
+    : demosys(demosys), beatRows(options.beatRows), syncHost(options.syncHost), syncPort(options.syncPort) {}
 
 DevMode::~DevMode() = default;
 
@@ -41,6 +42,11 @@ void DevMode::attach() {
     if (paths.has("tracks")) {
         timeline = std::make_unique<TimelineFile>(paths.get("tracks") + "timeline.txt");
         timeline->start(*VKNDemosys::tracks, findTarget);
+    }
+    if (!syncHost.empty()) {
+        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer,
+                                          [this] { return timeline && timeline->save(*VKNDemosys::tracks); });
+        sync->connect(syncHost, syncPort);
     }
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     demosys.setFrameStartHook([this] { onFrameStart(); });
@@ -63,6 +69,7 @@ void DevMode::onFrameStart() {
         started = true;
     }
     pollFiles(now);
+    if (sync) sync->update();
     updateCaption(now);
 }
 
@@ -87,8 +94,9 @@ void DevMode::showCaption() const {
     TimePosition time;
     time.fromMilliseconds(clock.getTime());
     char caption[160];
-    std::snprintf(caption, sizeof caption, "Halvane [dev]  %d:%02d:%03d  row %u  %.1f fps%s", time.getMinutes(),
-                  time.getSeconds(), time.getMilliseconds(), clock.getRow(), fps, clock.isPaused() ? "  paused" : "");
+    std::snprintf(caption, sizeof caption, "Halvane [dev]  %d:%02d:%03d  row %u  %.1f fps%s%s", time.getMinutes(),
+                  time.getSeconds(), time.getMilliseconds(), clock.getRow(), fps, clock.isPaused() ? "  paused" : "",
+                  sync && sync->isConnected() ? "  sync" : "");
     SDL_WM_SetCaption(caption, nullptr);
 }
 

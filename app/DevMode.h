@@ -3,10 +3,12 @@
 // along, since the clock seeks it) and run the loader's development aids; the
 // window caption shows the time, the row and the frames per second; a few
 // times a second the shader sources and the timeline text are checked for
-// changes and reloaded (ShaderWatcher, TimelineFile).
+// changes and reloaded (ShaderWatcher, TimelineFile). With an editor address
+// it also follows a sync-tracker editor (SyncLink).
 #pragma once
 
 #include "ShaderWatcher.h"
+#include "SyncLink.h"
 #include "TimelineFile.h"
 
 #include <cstdint>
@@ -40,6 +42,9 @@ private:
     int32_t beatRows;
     ShaderWatcher shaders;
     std::unique_ptr<TimelineFile> timeline;
+    std::unique_ptr<SyncLink> sync;
+    std::string syncHost;
+    uint16_t syncPort;
     uint32_t lastPoll = 0;
     uint32_t lastCaption = 0;
     uint32_t framesSinceCaption = 0;
