@@ -123,6 +123,8 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
     } else if (argument == "--to") {
         hasTo = true;
         return takeValue(argc, argv, i, argument, value) && parseTime(argument, value, to);
+    } else if (argument == "--verbose") {
+        verbose = true;
     } else if (argument == "--dev") {
         dev = true;
     } else if (argument == "--beat-rows") {
@@ -233,9 +235,11 @@ std::string CommandLine::usage() {
            "                    R               rebuild every shader program\n"
            "                    E               reset every effect\n"
            "                    V               print the resource report\n"
+           "                    P               write pack.sh (packs the script's resources with 7zz)\n"
            "                    Escape          quit\n"
            "                  the window caption shows the time, the row and the frames per second\n"
            "  --beat-rows N   rows of one beat for the seek keys (default: half a second of rows, 10 at rowrate 20)\n"
            "  --sync HOST[:PORT]  development mode following a sync-tracker editor (default port 1338)\n"
+           "  --verbose       extra log lines while loading, the resource report at shutdown\n"
            "  --help          show this text\n";
 }

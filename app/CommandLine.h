@@ -31,6 +31,8 @@ public:
     int height = 0;
     std::string capturePath;
     bool timedemo = false;
+    // The engine's extra log lines and the resource report at shutdown.
+    bool verbose = false;
     uint32_t fps = 60;
     // The range in demo milliseconds; unset ends default to the script's
     // start and stop.

@@ -17,6 +17,7 @@ DevCommand command(int key, int32_t beatRows) {
     case SDLK_r: return {DevAction::ReloadShaders, 0};
     case SDLK_e: return {DevAction::ResetEffects, 0};
     case SDLK_v: return {DevAction::Report, 0};
+    case SDLK_p: return {DevAction::WritePackingScript, 0};
     default: return {};
     }
 }

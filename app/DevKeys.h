@@ -8,11 +8,12 @@
 //   R               rebuild every shader program
 //   E               reset every effect
 //   V               print the resource report
+//   P               write pack.sh, which packs the script's resources
 #pragma once
 
 #include <cstdint>
 
-enum class DevAction { None, TogglePause, Seek, Restart, ReloadShaders, ResetEffects, Report };
+enum class DevAction { None, TogglePause, Seek, Restart, ReloadShaders, ResetEffects, Report, WritePackingScript };
 
 struct DevCommand {
     DevAction action = DevAction::None;

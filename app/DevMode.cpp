@@ -52,7 +52,7 @@ void DevMode::attach() {
     demosys.setFrameStartHook([this] { onFrameStart(); });
     demosys.setKeyHook([this](int key) { onKey(key); });
     std::cout << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
-              << "Home, R, E, V, Escape" << std::endl;
+              << "Home, R, E, V, P, Escape" << std::endl;
 }
 
 void DevMode::detach() {
@@ -112,6 +112,17 @@ void DevMode::seekTo(uint32_t timeMs) {
     showCaption();
 }
 
+// The script the 7-Zip command line runs to pack what the script uses.
+void DevMode::writePackingScript(const ResourceLoader& loader) {
+    const char* file = "pack.sh";
+    if (loader.writePackingScript("7zz", file)) {
+        std::cout << "Wrote " << file << ": sh " << file << " packs the script's resources into resources.7z"
+                  << std::endl;
+    } else {
+        std::cout << "Cannot write " << file << std::endl;
+    }
+}
+
 void DevMode::onKey(int key) {
     Timer& clock = *VKNDemosys::timer;
     ResourceLoader& loader = demosys.getResourceLoader();
@@ -132,6 +143,7 @@ void DevMode::onKey(int key) {
     case DevAction::ReloadShaders: loader.reloadShaders(); break;
     case DevAction::ResetEffects: loader.resetEffects(); break;
     case DevAction::Report: loader.printResourceReport(); break;
+    case DevAction::WritePackingScript: writePackingScript(loader); break;
     case DevAction::None: break;
     }
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 class CommandLine;
+class ResourceLoader;
 class VKNDemosys;
 
 class DevMode {
@@ -33,6 +34,7 @@ private:
     void onFrameStart();
     void onKey(int key);
     void seekTo(uint32_t timeMs);
+    static void writePackingScript(const ResourceLoader& loader);
     void pollFiles(uint32_t now);
     void updateCaption(uint32_t now);
     void showCaption() const;

@@ -179,6 +179,11 @@ int main(int argc, char** argv) {
     VKNDemosys::setProgressBar(std::make_unique<HalvaneProgressBar>());
     registerEffects(demosys);
     demosys.setTitle("Halvane");
+    if (options.verbose) {
+        demosys.setVerbose(true);
+        demosys.getResourceLoader().setVerbose(true);
+        demosys.getResourceLoader().setParserVerbose(true);
+    }
     demosys.init(settings, options.files ? Files : Archive);
     if (options.rendersRange()) return renderRange(options, demosys, settings);
     if (options.dev) return runDevelopment(options, demosys);

@@ -115,16 +115,18 @@ TEST(CommandLine, RenderingARangeImpliesAWindowWithoutTheLauncher) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--files", "--no-launcher", "--size", "--windowed", "--capture", "--timedemo", "--fps",
-                               "--from", "--to", "--help"}) {
+                               "--from", "--to", "--dev", "--beat-rows", "--sync", "--verbose", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(std::string("  ") + option + " "), std::string::npos) << option;
     }
+    for (const char* key : {"Space", "Left / Right", "PageUp / Down", "Home", "R ", "E ", "V ", "P ", "Escape"})
+        EXPECT_NE(CommandLine::usage().find(std::string("  ") + key), std::string::npos) << key;
 }
 
 TEST(CommandLine, TheDevelopmentModeOpensAWindowOnTheWorkingDirectory) {
-    Arguments args({"halvane", "--dev", "intro.txt"});
+    Arguments args({"halvane", "--dev", "intro.txt", "--verbose"});
     CommandLine options;
     ASSERT_TRUE(options.parse(args.count(), args.vector())) << options.getError();
-    EXPECT_TRUE(options.dev && options.noLauncher && options.windowed && options.files);
+    EXPECT_TRUE(options.dev && options.noLauncher && options.windowed && options.files && options.verbose);
     EXPECT_EQ(options.beatRows, 0) << "half a second of rows unless told";
     EXPECT_TRUE(options.syncHost.empty());
     ASSERT_EQ(options.remainingCount(), 2);
