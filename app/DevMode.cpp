@@ -44,8 +44,7 @@ void DevMode::attach() {
         timeline->start(*VKNDemosys::tracks, findTarget);
     }
     if (!syncHost.empty()) {
-        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer,
-                                          [this] { return timeline && timeline->save(*VKNDemosys::tracks); });
+        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer, [this] { return saveTimeline(); });
         sync->connect(syncHost, syncPort);
     }
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
@@ -53,6 +52,14 @@ void DevMode::attach() {
     demosys.setKeyHook([this](int key) { onKey(key); });
     std::cout << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
               << "Home, R, E, V, P, Escape" << std::endl;
+}
+
+bool DevMode::saveTimeline() {
+    if (!timeline) {
+        std::cout << "The script's paths name no tracks directory: no timeline to save" << std::endl;
+        return false;
+    }
+    return timeline->save(*VKNDemosys::tracks);
 }
 
 void DevMode::detach() {

@@ -32,6 +32,7 @@ public:
 
 private:
     void onFrameStart();
+    bool saveTimeline();
     void onKey(int key);
     void seekTo(uint32_t timeMs);
     static void writePackingScript(const ResourceLoader& loader);
