@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -77,6 +78,27 @@ TEST(SyncProtocol, AByteThatIsNoEditorCommandIsInvalid) {
         EXPECT_EQ(sync_protocol::parse(data.data(), data.size(), message, used, error), Parsed::Invalid);
         EXPECT_EQ(error, "unknown command byte " + std::to_string(command));
         EXPECT_EQ(used, 0u);
+    }
+}
+
+// Any bytes at all: every step takes at most what is left, and a stream
+// ends in a message cut short or in a byte that is no command.
+TEST(SyncProtocol, RandomStreamsStayInsideTheirBytes) {
+    std::mt19937 random(1338);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> data(random() % 64);
+        for (uint8_t& b : data) b = static_cast<uint8_t>(random() % 8);  // mostly command bytes
+        size_t offset = 0;
+        Parsed parsed = Parsed::Complete;
+        while (parsed == Parsed::Complete) {
+            sync_protocol::Message message;
+            size_t used = 0;
+            std::string error;
+            parsed = sync_protocol::parse(data.data() + offset, data.size() - offset, message, used, error);
+            ASSERT_LE(used, data.size() - offset);
+            ASSERT_EQ(parsed == Parsed::Complete, used > 0);
+            offset += used;
+        }
     }
 }
 
