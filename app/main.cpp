@@ -4,6 +4,7 @@
 // the timedemo renders a range of the demo instead, frame by frame.
 #include "CommandLine.h"
 #include "CrowdVUEffect.h"
+#include "DevMode.h"
 #include "DisplayTexture.h"
 #include "FrameCapture.h"
 #include "HUDEffect.h"
@@ -130,6 +131,21 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
     return complete ? 0 : 1;
 }
 
+// The development mode: the demo with keys, live caption and reloading.
+int runDevelopment(const CommandLine& options, VKNDemosys& demosys) {
+    if (demosys.hasError()) {
+        demosys.shutdown();
+        return 1;
+    }
+    DevMode dev(demosys, options);
+    dev.attach();
+    demosys.prepare();
+    demosys.run();
+    dev.detach();
+    demosys.shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,8 +191,14 @@ int main(int argc, char** argv) {
     VKNDemosys::setShaderCache(std::make_unique<HalvaneShaderCache>());
     registerEffects(demosys);
     demosys.setTitle("Halvane");
+    if (options.verbose) {
+        demosys.setVerbose(true);
+        demosys.getResourceLoader().setVerbose(true);
+        demosys.getResourceLoader().setParserVerbose(true);
+    }
     demosys.init(settings, options.files ? Files : Archive);
     if (options.rendersRange()) return renderRange(options, demosys, settings);
+    if (options.dev) return runDevelopment(options, demosys);
     demosys.prepare();
     demosys.run();
     demosys.shutdown();

@@ -4,6 +4,7 @@
 #include "core/OpenGLExtensions.h"
 #include "core/ProgressBar.h"
 #include "core/Screen.h"
+#include "core/ShellQuote.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
@@ -15,6 +16,7 @@
 #include "resources/DataPoolRegistry.h"
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
+#include "resources/FileBuffer.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Image.h"
 #include "resources/PicturePrefetch.h"
@@ -88,6 +90,7 @@ bool createDataPools() {
 bool ResourceLoader::parseScripts() {
     std::cout << "[Creating DemoScriptParser]" << std::endl;
     parser = std::make_unique<DemoScriptParser>(scriptPath, VKNDemosys::effectTemplatePool);
+    parser->setVerbose(parserVerbose);
     std::cout << "[Parsing defaults]" << std::endl;
     parser->setUseDefaults(true);
     std::cout << "[Parsing demoscript]" << std::endl;
@@ -267,6 +270,7 @@ bool ResourceLoader::loadShaders() {
     const std::string directory = pathOf("shaders");
     std::cout << "Shader path = " << directory << std::endl;
     ShaderBuilder builder;
+    builder.setVerbose(verbose);
     for (int i = 0; i < block->count(); ++i) {
         const std::string alias = block->keyAt(i);
         const std::string value = block->valueAt(i);
@@ -518,4 +522,110 @@ bool ResourceLoader::setupSound() {
     }
     VKNDemosys::advanceProgress();
     return true;
+}
+
+void ResourceLoader::printResourceReport() const {
+    const char* rule = "################################################################";
+    std::cout << rule << std::endl;
+    std::cout << "# Resources                                                    #" << std::endl;
+    std::cout << rule << std::endl;
+    std::cout << "--------------------- System parameters ------------------------" << std::endl;
+    if (VKNDemosys::parameters) {
+        std::cout << VKNDemosys::parameters->toString();
+    } else {
+        std::cout << "No Data" << std::endl;
+    }
+    std::cout << "--------------------- DataPools --------------------------------" << std::endl;
+    if (VKNDemosys::data) {
+        std::cout << VKNDemosys::data->toString();
+    } else {
+        std::cout << "No Data" << std::endl;
+    }
+    std::cout << rule << std::endl;
+}
+
+bool ResourceLoader::reloadShaders() {
+    std::cout << "[Reloading Shaders]" << std::endl;
+    const ParameterGroup* block = VKNDemosys::parameters ? resourceBlock("shaders") : nullptr;
+    if (!block) {
+        std::cout << "No shaders to re-load" << std::endl;
+    } else {
+        const std::string directory = pathOf("shaders");
+        std::cout << "Shader path = " << directory << std::endl;
+        ShaderBuilder builder;
+        builder.setVerbose(verbose);
+        for (int i = 0; i < block->count(); ++i) {
+            const std::string alias = block->keyAt(i);
+            const std::vector<std::string> items = ShaderBuilder::parseDefinitionList(block->valueAt(i));
+            Shader* shader = VKNDemosys::shaderPool->getShader(alias);
+            // A program whose first build failed never reached the pool.
+            if (!shader) continue;
+            if (!builder.rebuildShader(*shader, directory, items)) {
+                std::cout << "Error while recompiling '" << (items.empty() ? "" : items[0]) << "' : " << std::endl;
+                std::cout << builder.getMessage() << std::endl;
+                return false;
+            }
+            VKNDemosys::shaderPool->add(alias, shader);
+            std::cout << "Adding shader '" << alias << "' = " << shader->toString() << std::endl;
+            shader->use();
+            shader->unuse();
+        }
+    }
+    std::cout << "[Reloading Shaders] ... Done!" << std::endl;
+    return true;
+}
+
+void ResourceLoader::resetEffects() {
+    auto* pool = static_cast<DataEffectPool*>(VKNDemosys::data ? VKNDemosys::data->get("effectPool") : nullptr);
+    if (!pool || !VKNDemosys::effects) return;
+    for (int i = 0; i < VKNDemosys::effects->count(); ++i) {
+        if (Effect* instance = pool->get(VKNDemosys::effects->nameAt(i))) instance->reset();
+    }
+}
+
+bool ResourceLoader::writePackingScript(const std::string& archiver, const std::string& scriptFile) const {
+    const std::string archive = "resources.7z";
+    const std::string log = archive + ".log";
+    std::string text = "rm -f " + shellQuote(archive) + "\n" + "rm -f " + shellQuote(log) + "\n";
+    const auto add = [&](const std::string& path) {
+        text += shellQuote(archiver) + " a -ms=off -mx=9 " + shellQuote(archive) + " " + shellQuote(path) + " >> " +
+                shellQuote(log) + "\n";
+    };
+    // The entries' first items: the file names, without a shader's defines.
+    const auto files = [](const char* block) {
+        std::vector<std::string> names;
+        const ParameterGroup* group = VKNDemosys::parameters ? VKNDemosys::parameters->get(block) : nullptr;
+        for (int i = 0; group && i < group->count(); ++i) {
+            const std::vector<std::string> items = ShaderBuilder::parseDefinitionList(group->valueAt(i));
+            names.push_back(items.empty() ? "" : items[0]);
+        }
+        return names;
+    };
+    const ParameterGroup& sound = VKNDemosys::systemBlock("sound");
+    if (sound.has("file")) add(pathOf("sound") + sound.get("file"));
+    add("resources/scripts/demoscript.txt");
+    // 7-Zip expands the wildcard itself, so it works quoted.
+    add(pathOf("definition") + "*");
+    if (VKNDemosys::texturePool)
+        for (const std::string& file : VKNDemosys::texturePool->fileNames()) add(pathOf("gfx") + file);
+    for (const std::string& file : files("objects")) {
+        add(pathOf("object") + file);
+        if (fileExists(pathOf("object") + file + ".kf")) add(pathOf("object") + file + ".kf");
+    }
+    for (const std::string& file : files("animation")) add(pathOf("misc") + file);
+    for (const std::string& file : files("binary")) add(pathOf("misc") + file);
+    for (const std::string& file : files("shaders")) {
+        add(pathOf("shaders") + file + ".vert");
+        add(pathOf("shaders") + file + ".frag");
+    }
+    if (VKNDemosys::systemBlock("paths").has("tracks")) {
+        add(pathOf("tracks") + "index.list");
+        add(pathOf("tracks") + "track.data");
+    }
+    if (VKNDemosys::progressBar)
+        for (const std::string& file : VKNDemosys::progressBar->getFileNames()) add(file);
+
+    FileBuffer script(scriptFile, FileBuffer::Write);
+    script.appendString(text);
+    return script.save();
 }
