@@ -2,12 +2,21 @@
 // system with the production's loading screen, shader cache and effect
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
+#include "BlendEffect.h"
+#include "CameraLensEffect.h"
 #include "CommandLine.h"
+#include "CrossfadeEffect.h"
 #include "DisplayTexture.h"
+#include "DistortEffect.h"
+#include "FadeEffect.h"
 #include "FrameCapture.h"
 #include "HalvaneProgressBar.h"
 #include "InterruptFlag.h"
+#include "LaplacianEffect.h"
 #include "LauncherChoice.h"
+#include "LensEffect.h"
+#include "OverlayEffect.h"
+#include "PixelateEffect.h"
 #include "RenderRange.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
@@ -28,7 +37,16 @@ namespace {
 
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
+    demosys.addEffectTemplate("BlendEffect", new BlendEffect());
+    demosys.addEffectTemplate("OverlayEffect", new OverlayEffect());
+    demosys.addEffectTemplate("DistortEffect", new DistortEffect());
+    demosys.addEffectTemplate("FadeEffect", new FadeEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
+    demosys.addEffectTemplate("LaplacianEffect", new LaplacianEffect());
+    demosys.addEffectTemplate("LensEffect", new LensEffect());
+    demosys.addEffectTemplate("CameraLensEffect", new CameraLensEffect());
+    demosys.addEffectTemplate("PixelateEffect", new PixelateEffect());
+    demosys.addEffectTemplate("CrossfadeEffect", new CrossfadeEffect());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).
