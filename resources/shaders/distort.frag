@@ -23,7 +23,7 @@ void main()
     // Grain jumps to a new place NoiseRamp times per unit of NoiseSpeed.
     float jump = floor(NoiseFrame * NoiseSpeed * NoiseRamp);
     vec2 grainAt = uv * vec2(5.0, 2.8) + vec2(fract(jump * 0.6180), fract(jump * 0.3819));
-    float grain = texture2D(Texture2, grainAt).r;
+    float grain = texture2D(Texture2, fract(grainAt)).r;
     vec3 colour = (picture - 0.5) * (1.0 + Contrast) + 0.5 + Brightness;
     colour += (grain - 0.5) * 0.25 + band * 0.12;
     gl_FragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);

@@ -14,7 +14,9 @@ void main()
     float strength = depth * multiplier / max(abs(divider), 0.001);
     vec2 uv = centred * (1.0 - strength * (1.0 - dot(centred, centred) * 0.5)) * 0.5 + 0.5;
     vec4 picture = texture2D(tex, uv);
-    float inside = step(0.0, uv.x) * step(uv.x, 1.0) * step(0.0, uv.y) * step(uv.y, 1.0);
-    float line = 0.85 + 0.15 * sin((uv.y + rasterScroll) * 720.0 / rasterSize2);
+    vec2 outside = abs(uv - 0.5);
+    float inside = step(max(outside.x, outside.y), 0.5);
+    // A triangle wave: cheaper than a sine on software renderers, and as soft.
+    float line = 0.7 + 0.3 * abs(fract((uv.y + rasterScroll) * 115.0 / rasterSize2) * 2.0 - 1.0);
     gl_FragColor = vec4(picture.rgb * line * inside, 1.0);
 }
