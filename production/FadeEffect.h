@@ -16,14 +16,15 @@ class TrackInterpolate;
 
 class FadeEffect : public Effect {
 public:
-    static constexpr int spectrumSize = 64;
-    using Spectrum = std::array<float, spectrumSize>;
-
     void draw(int32_t time, int32_t delta) override;
     void init() override;
     void reset() override;
     std::unique_ptr<Effect> clone() const override;
     void declareTracks() override;
+
+private:
+    static constexpr int spectrumSize = 64;
+    using Spectrum = std::array<float, spectrumSize>;
 
     // The spectrum bin an "fmod" value names: its integer part when that is
     // 1 to 63, otherwise -1 (the "alpha" track then rules).
@@ -31,7 +32,6 @@ public:
     // Twice the sum of the bin and its neighbours; bin 63 has no upper one.
     static float binAlpha(const Spectrum& spectrum, int bin);
 
-private:
     // In declaration order; each names the track of the same index in trackNames.
     enum TrackIndex { Alpha, Red, Green, Blue, Fmod, Volume, TrackCount };
 

@@ -260,7 +260,9 @@ bool DemoScriptParser::validateCall(const std::string& instance, const std::stri
     }
     const std::string& method = call.getName();
     const ParameterGroup* declared = definition ? definition->getMethod(method) : nullptr;
-    if (!declared) return fail(context + "Error :  method '" + method + "' is not declared in " + effectClass + ".def\n");
+    if (!declared) {
+        return fail(context + "Error :  method '" + method + "' is not declared in " + effectClass + ".def\n");
+    }
     const std::vector<std::string>& arguments = call.getArguments();
     if (static_cast<size_t>(declared->count()) != arguments.size()) {
         return fail(context + "Error :  method '" + method + "' takes " + std::to_string(declared->count()) +

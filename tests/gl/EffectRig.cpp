@@ -51,7 +51,8 @@ void EffectRig::TearDown() {
 Shader* EffectRig::addProductionShader(const std::string& alias, const std::string& file) {
     ShaderBuilder builder([](const std::string& name) { return loadTextFile(name, Files); });
     auto shader = std::make_unique<Shader>();
-    const bool built = builder.buildShader(*shader, FIXTURES_DIR "/../../resources/shaders/", {file.empty() ? alias : file});
+    const bool built =
+        builder.buildShader(*shader, FIXTURES_DIR "/../../resources/shaders/", {file.empty() ? alias : file});
     EXPECT_TRUE(built) << builder.getMessage() << shader->getErrorLog();
     Shader* stored = shader.get();
     shaders.add(alias, std::move(shader));
@@ -91,8 +92,8 @@ Texture* EffectRig::addTexture(const std::string& name, int width, int height, c
     return stored;
 }
 
-void EffectRig::setUp(std::unique_ptr<Effect> made, const std::string& className, const rig::Settings& settings,
-                      const rig::Keys& keys) {
+void EffectRig::prepareEffect(std::unique_ptr<Effect> made, const std::string& className, const rig::Settings& settings,
+                              const rig::Keys& keys) {
     effect = std::move(made);
     parameters = std::make_unique<ParameterGroup>("pass");
     parameters->set("class", className);

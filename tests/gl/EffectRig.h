@@ -80,7 +80,7 @@ protected:
     T& makeEffect(const std::string& className, const rig::Settings& settings, const rig::Keys& keys = {}) {
         auto made = std::make_unique<T>();
         T& reference = *made;
-        setUp(std::move(made), className, settings, keys);
+        prepareEffect(std::move(made), className, settings, keys);
         return reference;
     }
 
@@ -90,8 +90,8 @@ protected:
     ScreenSettings screen;
 
 private:
-    void setUp(std::unique_ptr<Effect> made, const std::string& className, const rig::Settings& settings,
-               const rig::Keys& keys);
+    void prepareEffect(std::unique_ptr<Effect> made, const std::string& className, const rig::Settings& settings,
+                       const rig::Keys& keys);
 
     std::unique_ptr<ParameterGroup> parameters;
     std::unique_ptr<TrackSet> trackSet;

@@ -61,8 +61,8 @@ TEST_F(PassDraw, CrossfadeWeighsTheTwoPictures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<CrossfadeEffect>("CrossfadeEffect", {{"buffer1", "one"}, {"buffer2", "two"}, {"shader", "crossfade"}},
-                                    c.keys)
+        makeEffect<CrossfadeEffect>("CrossfadeEffect",
+                                    {{"buffer1", "one"}, {"buffer2", "two"}, {"shader", "crossfade"}}, c.keys)
             .draw(0, 20);
         expectProbes({{2, 2, c.expected}, {128, 128, c.expected}, {253, 253, c.expected}});
     }
@@ -114,8 +114,8 @@ TEST_F(PassDraw, DistortReadsTheTargetThatSourcePicks) {
         float source;
         RGBA expected;
     };
-    const Case cases[] = {{0.0f, red},  {1.5f, red},  {1.6f, green}, {2.0f, green}, {2.5f, red},
-                          {3.0f, blue}, {4.0f, white}, {4.5f, red},  {-2.0f, red},  {7.0f, red}};
+    const Case cases[] = {{0.0f, red},  {1.5f, red},   {1.6f, green}, {2.0f, green}, {2.5f, red},
+                          {3.0f, blue}, {4.0f, white}, {4.5f, red},   {-2.0f, red},  {7.0f, red}};
     addProductionShader("distort");
     addTexture("stripes", 1, 2, {black, white});
     addTexture("noise", 2, 1, {black, white});
@@ -126,7 +126,8 @@ TEST_F(PassDraw, DistortReadsTheTargetThatSourcePicks) {
         SCOPED_TRACE(c.source);
         for (const char* name : names) fbos.get(name)->setNeedsClear(false);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<DistortEffect>("DistortEffect", {{"distort", "distort"}, {"hstripes", "stripes"}, {"noise", "noise"}},
+        makeEffect<DistortEffect>("DistortEffect",
+                                  {{"distort", "distort"}, {"hstripes", "stripes"}, {"noise", "noise"}},
                                   constant({{"source", c.source}}))
             .draw(0, 20);
         const RGBA seen = pixel(128, 128);
@@ -258,7 +259,7 @@ TEST_F(PassDraw, FadeTakesItsOpacityFromAlphaOrFromTheSpectrumBinThatFmodNames) 
         {"below 1", 0.9f, {127, 127, 127, 255}, false},
         {"bin 10: twice bins 9 to 11", 10.0f, {195, 195, 195, 255}, true},  // 1 - 2 * 30 / 256
         {"the fraction is dropped", 10.7f, {195, 195, 195, 255}, true},
-        {"bin 1", 1.0f, {249, 249, 249, 255}, true},  // 1 - 2 * 3 / 256
+        {"bin 1", 1.0f, {249, 249, 249, 255}, true},               // 1 - 2 * 3 / 256
         {"bin 63 without a bin 64", 63.0f, {5, 5, 5, 255}, true},  // 1 - 2 * 125 / 256, clamped later
     };
     auto clock = std::make_unique<RampSpectrumClock>();
@@ -269,8 +270,9 @@ TEST_F(PassDraw, FadeTakesItsOpacityFromAlphaOrFromTheSpectrumBinThatFmodNames) 
         spectrum.kinds.clear();
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<FadeEffect>("FadeEffect", {},
-                               constant({{"alpha", 0.5f}, {"red", 0.0f}, {"green", 0.0f}, {"blue", 0.0f}, {"fmod", c.fmod}}))
+        makeEffect<FadeEffect>(
+            "FadeEffect", {},
+            constant({{"alpha", 0.5f}, {"red", 0.0f}, {"green", 0.0f}, {"blue", 0.0f}, {"fmod", c.fmod}}))
             .draw(0, 20);
         expectProbes({{0, 0, c.expected}, {128, 128, c.expected}, {255, 255, c.expected}});
         EXPECT_EQ(spectrum.kinds, c.asksSpectrum ? std::vector<int>{3} : std::vector<int>{});
@@ -280,7 +282,8 @@ TEST_F(PassDraw, FadeTakesItsOpacityFromAlphaOrFromTheSpectrumBinThatFmodNames) 
 
 TEST_F(PassDraw, FadeToAColour) {
     glClear(GL_COLOR_BUFFER_BIT);
-    makeEffect<FadeEffect>("FadeEffect", {}, constant({{"alpha", 1.0f}, {"red", 1.0f}, {"green", 1.0f}, {"blue", 1.0f}}))
+    makeEffect<FadeEffect>("FadeEffect", {},
+                           constant({{"alpha", 1.0f}, {"red", 1.0f}, {"green", 1.0f}, {"blue", 1.0f}}))
         .draw(0, 20);
     expectProbes({{128, 128, white}});
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
@@ -313,13 +316,16 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
     const MissingCase cases[] = {
         {"crossfade",
          [this]() -> Effect& {
-             return makeEffect<CrossfadeEffect>("CrossfadeEffect", {{"buffer1", "a"}, {"buffer2", "b"}, {"shader", "c"}});
+             return makeEffect<CrossfadeEffect>("CrossfadeEffect",
+                                                {{"buffer1", "a"}, {"buffer2", "b"}, {"shader", "c"}});
          },
          "pass (CrossfadeEffect): framebuffer 'a' not found, not drawn\n"
          "pass (CrossfadeEffect): framebuffer 'b' not found, not drawn\n"
          "pass (CrossfadeEffect): shader 'c' not found, not drawn\n"},
         {"blend",
-         [this]() -> Effect& { return makeEffect<BlendEffect>("BlendEffect", {{"opacity", "1.0"}, {"shader", "c"}}); },
+         [this]() -> Effect& {
+             return makeEffect<BlendEffect>("BlendEffect", {{"opacity", "1.0"}, {"shader", "c"}});
+         },
          "pass (BlendEffect): shader 'c' not found, not drawn\n"},
         {"distort",
          [this]() -> Effect& {
@@ -340,7 +346,10 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          "pass (LaplacianEffect): shader 'dilate' not found, not drawn\n"
          "pass (LaplacianEffect): framebuffer 's' not found, not drawn\n"
          "pass (LaplacianEffect): framebuffer 't' not found, not drawn\n"},
-        {"lens", [this]() -> Effect& { return makeEffect<LensEffect>("LensEffect", {{"source_buffer", "s"}}); },
+        {"lens",
+         [this]() -> Effect& {
+             return makeEffect<LensEffect>("LensEffect", {{"source_buffer", "s"}});
+         },
          "pass (LensEffect): shader 'lens' not found, not drawn\n"
          "pass (LensEffect): framebuffer 's' not found, not drawn\n"},
         {"pixelate",
@@ -350,11 +359,15 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          "pass (PixelateEffect): shader 'p' not found, not drawn\n"
          "pass (PixelateEffect): framebuffer 's' not found, not drawn\n"},
         {"overlay",
-         [this]() -> Effect& { return makeEffect<OverlayEffect>("OverlayEffect", {{"shader", "o"}, {"texture", "t"}}); },
+         [this]() -> Effect& {
+             return makeEffect<OverlayEffect>("OverlayEffect", {{"shader", "o"}, {"texture", "t"}});
+         },
          "pass (OverlayEffect): shader 'o' not found, not drawn\n"
          "pass (OverlayEffect): texture 't' not found, not drawn\n"},
         {"camera lens without keys",
-         [this]() -> Effect& { return makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {}}}); },
+         [this]() -> Effect& {
+             return makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {}}});
+         },
          "pass (CameraLensEffect): track 'track_fov' not found, not drawn\n"},
     };
     for (const MissingCase& c : cases) {
@@ -392,7 +405,8 @@ class PassState : public EffectRig {
 protected:
     void SetUp() override {
         EffectRig::SetUp();
-        for (const char* name : {"crossfade", "blend", "distort", "laplacian", "dilate", "lens", "pixelate", "overlay"}) {
+        for (const char* name :
+             {"crossfade", "blend", "distort", "laplacian", "dilate", "lens", "pixelate", "overlay"}) {
             addProductionShader(name);
         }
         for (const char* name : {"offscreen", "offscreen2", "offscreen3", "offscreen4", "scratch", "target"}) {
@@ -416,8 +430,13 @@ protected:
 // Each pass starts from every capability on, then from every one off, on
 // the screen and inside a bound target.
 TEST_F(PassState, EachPassLeavesTheStateItsClassPromises) {
-    const Keys someTracks = constant({{"factor1", 0.5f}, {"pixel_size", 8.0f}, {"alpha", 0.5f}, {"source", 2.0f},
-                                      {"depth", 0.1f}, {"multiplier", 1.0f}, {"divider", 1.0f}});
+    const Keys someTracks = constant({{"factor1", 0.5f},
+                                      {"pixel_size", 8.0f},
+                                      {"alpha", 0.5f},
+                                      {"source", 2.0f},
+                                      {"depth", 0.1f},
+                                      {"multiplier", 1.0f},
+                                      {"divider", 1.0f}});
     const StateCase cases[] = {
         {"crossfade",
          [&]() -> Effect& {
@@ -471,9 +490,8 @@ TEST_F(PassState, EachPassLeavesTheStateItsClassPromises) {
                  "OverlayEffect", {{"shader", "overlay"}, {"texture", "picture"}, {"alphablend", "false"}}, someTracks);
          },
          After::On, After::Kept, After::Kept, After::Kept, After::Kept},
-        {"fade",
-         [&]() -> Effect& { return makeEffect<FadeEffect>("FadeEffect", {}, someTracks); },
-         After::On, After::Kept, After::Off, After::Kept, After::Off},
+        {"fade", [&]() -> Effect& { return makeEffect<FadeEffect>("FadeEffect", {}, someTracks); }, After::On,
+         After::Kept, After::Off, After::Kept, After::Off},
         {"camera lens",
          [&]() -> Effect& {
              return makeEffect<CameraLensEffect>("CameraLensEffect", {}, constant({{"track_fov", 60.0f}}));

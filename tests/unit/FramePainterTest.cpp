@@ -19,9 +19,15 @@ TEST(FramePainter, MarksTheCornersOfTheShownPartAndLeavesTheRestClear) {
         bool covered;
     };
     const Probe probes[] = {
-        {30, 60, true},             {right - 30, 60, true},  {30, bottom - 60, true}, {right - 30, bottom - 60, true},
-        {480, 270, false},          {5, 5, false},           {right - 5, bottom - 5, false},
-        {FramePainter::shownWidth + 20, 100, false},         {100, FramePainter::shownHeight + 20, false},
+        {30, 60, true},
+        {right - 30, 60, true},
+        {30, bottom - 60, true},
+        {right - 30, bottom - 60, true},
+        {480, 270, false},
+        {5, 5, false},
+        {right - 5, bottom - 5, false},
+        {FramePainter::shownWidth + 20, 100, false},
+        {100, FramePainter::shownHeight + 20, false},
     };
     for (const Probe& probe : probes) {
         const Colour& pixel = frame.at(probe.x, probe.y);

@@ -132,7 +132,8 @@ TEST_F(TrackStage, TheScriptsMethodCallFollowsTheInstancesInit) {
     addInstance("glow")->setParameterGroup(&glow);
     addInstance("odd")->setParameterGroup(&odd);
     const std::string log = createTrackData();
-    EXPECT_EQ(initialised, (std::vector<std::string>{"blend", "blend.setBuffers(offscreen,offscreen2)", "glow", "odd"}));
+    EXPECT_EQ(initialised,
+              (std::vector<std::string>{"blend", "blend.setBuffers(offscreen,offscreen2)", "glow", "odd"}));
     // Only a script read without validation can hold a malformed call.
     EXPECT_NE(log.find("-> Initializing odd\nodd: method call not made, the arguments must stand in parentheses\n"),
               std::string::npos)
