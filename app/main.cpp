@@ -2,16 +2,25 @@
 // system with the production's loading screen, shader cache and effect
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
+#include "BlendEffect.h"
+#include "CameraLensEffect.h"
 #include "CommandLine.h"
+#include "CrossfadeEffect.h"
 #include "CrowdVUEffect.h"
 #include "DevMode.h"
 #include "DisplayTexture.h"
+#include "DistortEffect.h"
+#include "FadeEffect.h"
 #include "FrameCapture.h"
 #include "HUDEffect.h"
 #include "HalvaneProgressBar.h"
 #include "HalvaneShaderCache.h"
 #include "InterruptFlag.h"
+#include "LaplacianEffect.h"
 #include "LauncherChoice.h"
+#include "LensEffect.h"
+#include "OverlayEffect.h"
+#include "PixelateEffect.h"
 #include "RenderRange.h"
 #include "SkyboxEffect.h"
 #include "TextwriterEffect.h"
@@ -35,12 +44,21 @@ namespace {
 
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
+    demosys.addEffectTemplate("BlendEffect", new BlendEffect());
     demosys.addEffectTemplate("SkyboxEffect", new SkyboxEffect());
+    demosys.addEffectTemplate("OverlayEffect", new OverlayEffect());
+    demosys.addEffectTemplate("DistortEffect", new DistortEffect());
+    demosys.addEffectTemplate("FadeEffect", new FadeEffect());
     demosys.addEffectTemplate("TextwriterEffect", new TextwriterEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
+    demosys.addEffectTemplate("LaplacianEffect", new LaplacianEffect());
+    demosys.addEffectTemplate("LensEffect", new LensEffect());
     demosys.addEffectTemplate("CrowdVUEffect", new CrowdVUEffect());
     demosys.addEffectTemplate("VolumMetersEffect", new VolumMetersEffect());
+    demosys.addEffectTemplate("CameraLensEffect", new CameraLensEffect());
     demosys.addEffectTemplate("HUDEffect", new HUDEffect());
+    demosys.addEffectTemplate("PixelateEffect", new PixelateEffect());
+    demosys.addEffectTemplate("CrossfadeEffect", new CrossfadeEffect());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).

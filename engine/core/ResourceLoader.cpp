@@ -29,6 +29,7 @@
 #include "scene/ObjectFile.h"
 #include "scene/Scene.h"
 #include "script/DemoScriptParser.h"
+#include "script/MethodCall.h"
 #include "script/ParameterCollection.h"
 #include "script/ParameterGroup.h"
 #include "script/TextConversion.h"
@@ -477,6 +478,20 @@ std::unique_ptr<TrackContainer> loadTracks(const std::string& directory) {
     return storage.buildContainer(names, instances);
 }
 
+// The block's "call" setting, checked by the parser against the class's
+// declared methods, goes to the instance once it is initialised.
+void callScriptMethod(const std::string& instanceName, Effect& instance) {
+    const ParameterGroup* group = instance.getParameterGroup();
+    if (!group || !group->has(MethodCall::settingKey)) return;
+    MethodCall call;
+    std::string reason;
+    if (!call.parse(group->get(MethodCall::settingKey), reason)) {
+        std::cout << instanceName << ": method call not made, " << reason << std::endl;
+        return;
+    }
+    instance.callMethod(call.getName(), call.toParameters());
+}
+
 }  // namespace
 
 bool ResourceLoader::createTrackData() {
@@ -502,6 +517,7 @@ bool ResourceLoader::createTrackData() {
     for (const auto& [name, instance] : VKNDemosys::effectPool->entries()) {
         std::cout << "-> Initializing " << name << std::endl;
         instance->init();
+        callScriptMethod(name, *instance);
     }
     if (!VKNDemosys::tracks->validate()) return fail("StartStop track data is inconsistent (see the lines above)");
     return true;

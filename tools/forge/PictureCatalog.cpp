@@ -2,6 +2,7 @@
 
 #include "forge/CardPainter.h"
 #include "forge/EmblemPainter.h"
+#include "forge/FramePainter.h"
 #include "forge/LoadingPainter.h"
 #include "forge/PatternPainter.h"
 #include "forge/SkyPainter.h"
@@ -28,6 +29,7 @@ std::vector<PictureCatalog::Entry> makeEntries() {
     return {
         {"Loading1", false, true, [](const FontRasterizer& font) { return LoadingPainter(font).background(); }},
         plain("Loading2", true, LoadingPainter::overlay),
+        {"broadcast_frame", true, true, [](const FontRasterizer& font) { return FramePainter(font).frame(); }},
         card("title_halvane", &CardPainter::title),
         card("title_varkona", &CardPainter::group),
         card("card_credits", &CardPainter::credits),
