@@ -1,0 +1,114 @@
+#include "forge/DroidGenerator.h"
+
+#include "forge/ShapeBuilder.h"
+#include "forge/VecMath.h"
+
+#include <cmath>
+
+namespace {
+
+Matrix4 scaledPlace(const Vec3& t) {
+    Matrix4 m;
+    m.setTranslation(t);
+    return m;
+}
+
+// A box of the droid's plan, scaled and lifted.
+void part(MeshBuilder& mesh, float size, float lift, const Vec3& centre, const Vec3& half, float bevel) {
+    const Vec3 c{centre.x * size, centre.y * size + lift, centre.z * size};
+    const Vec3 h = half * size;
+    if (bevel > 0) {
+        ShapeBuilder::bevelBox(mesh, c, h, bevel * size);
+    } else {
+        ShapeBuilder::box(mesh, c, h);
+    }
+}
+
+}  // namespace
+
+void DroidGenerator::lights(SceneAssembler& scene) {
+    scene.light("Sun", {1.0f, 0.62f, 0.3f}, {-0.93f, 0.27f, 0.25f});
+    scene.light("Fill", {0.34f, 0.22f, 0.52f}, {0.8f, 0.35f, -0.5f});
+    scene.light("Top", {0.24f, 0.26f, 0.32f}, {0.1f, 1.0f, 0.2f});
+}
+
+void DroidGenerator::body(MeshBuilder& mesh, float size, float lift, const Detail& detail) {
+    const float b = detail.bevel;
+    part(mesh, size, lift, {0, 0.1f, 0}, {1.1f, 1.2f, 0.8f}, 0.2f);
+    for (float s : {-1.0f, 1.0f}) {
+        part(mesh, size, lift, {s * 1.38f, 0.2f, 0}, {0.25f, 0.75f, 0.3f}, b);       // arm
+        part(mesh, size, lift, {s * 1.38f, -0.75f, 0.05f}, {0.3f, 0.22f, 0.36f}, b);  // hand
+        part(mesh, size, lift, {s * 0.55f, -2.05f, 0}, {0.32f, 0.95f, 0.36f}, b);     // leg
+        part(mesh, size, lift, {s * 0.55f, -3.25f, 0.15f}, {0.45f, 0.25f, 0.62f}, b); // foot
+    }
+    if (detail.segments > 10) {
+        // The large robot gets shoulder pads, a belt and a back pack.
+        for (float s : {-1.0f, 1.0f}) part(mesh, size, lift, {s * 1.3f, 1.05f, 0}, {0.42f, 0.22f, 0.5f}, 0.08f);
+        part(mesh, size, lift, {0, -1.0f, 0}, {1.15f, 0.18f, 0.85f}, 0.06f);
+        part(mesh, size, lift, {0, 0.3f, -0.95f}, {0.75f, 0.8f, 0.2f}, 0.08f);
+    }
+}
+
+void DroidGenerator::head(MeshBuilder& mesh, float size, float lift, const Detail& detail) {
+    const Matrix4 before = mesh.getPlacement();
+    mesh.setPlacement(scaledPlace({0, 1.35f * size + lift, 0}));
+    std::vector<ProfilePoint> dome{{0, 0}};
+    for (int ring = 0; ring <= detail.rings; ++ring) {
+        const float a = 1.5707963f * static_cast<float>(ring) / static_cast<float>(detail.rings);
+        dome.push_back({0.9f * size * std::cos(a), 0.9f * size * std::sin(a)});
+    }
+    dome.back().radius = 0;
+    ShapeBuilder::lathe(mesh, dome, detail.segments, true);
+    mesh.setPlacement(before);
+    for (float s : {-1.0f, 1.0f}) part(mesh, size, lift, {s * 0.45f, 2.45f, 0}, {0.05f, 0.55f, 0.05f}, 0);
+}
+
+void DroidGenerator::glow(MeshBuilder& mesh, float size, float lift, const Detail& detail) {
+    part(mesh, size, lift, {0, 1.72f, 0.62f}, {0.58f, 0.15f, 0.22f}, 0);  // visor
+    part(mesh, size, lift, {0, 0.45f, 0.81f}, {0.38f, 0.2f, 0.04f}, 0);   // chest lamp
+    for (float s : {-1.0f, 1.0f}) part(mesh, size, lift, {s * 0.45f, 3.02f, 0}, {0.1f, 0.1f, 0.1f}, 0);
+    if (detail.segments > 10) {
+        // Seams across the torso and down the legs and arms.
+        for (float y : {-0.5f, 0.9f}) part(mesh, size, lift, {0, y, 0}, {1.13f, 0.04f, 0.83f}, 0);
+        for (float s : {-1.0f, 1.0f}) {
+            part(mesh, size, lift, {s * 0.55f, -2.05f, 0.37f}, {0.05f, 0.8f, 0.02f}, 0);
+            part(mesh, size, lift, {s * 1.38f, 0.2f, 0.31f}, {0.04f, 0.6f, 0.02f}, 0);
+        }
+        part(mesh, size, lift, {0, 0.1f, 0.81f}, {0.05f, 1.05f, 0.03f}, 0);
+    }
+}
+
+SceneAssembler DroidGenerator::droid() {
+    SceneAssembler scene;
+    lights(scene);
+    const Detail detail{8, 3, 0};
+    MeshBuilder torso, dome, lit;
+    body(torso, 1.0f, 0, detail);
+    head(dome, 1.0f, 0, detail);
+    glow(lit, 1.0f, 0, detail);
+    const int metal = scene.material("DroidMetal", {0.29f, 0.42f, 0.54f});
+    const int headMetal = scene.material("DroidHeadMetal", {0.62f, 0.66f, 0.72f});
+    const int red = scene.material("RedGlow", {0.88f, 0.13f, 0.1f}, "", 1.0f);
+    const int root = scene.meshNode("Droid", scene.mesh(torso, "DroidBody"), metal);
+    scene.meshNode("DroidHead", scene.mesh(dome, "DroidHead"), headMetal, root);
+    scene.meshNode("DroidGlow", scene.mesh(lit, "DroidGlow"), red, root);
+    return scene;
+}
+
+SceneAssembler DroidGenerator::masterDroid() {
+    SceneAssembler scene;
+    lights(scene);
+    const Detail detail{28, 10, 0.06f};
+    const float size = 10.0f, lift = 3.0f;
+    MeshBuilder torso, dome, lit;
+    body(torso, size, lift, detail);
+    head(dome, size, lift, detail);
+    glow(lit, size, lift, detail);
+    const int metal = scene.material("MasterMetal", {0.18f, 0.2f, 0.25f});
+    const int headMetal = scene.material("MasterHeadMetal", {0.29f, 0.42f, 0.54f});
+    const int red = scene.material("RedGlow", {0.88f, 0.13f, 0.1f}, "", 1.0f);
+    const int root = scene.meshNode("MasterDroid", scene.mesh(torso, "MasterBody"), metal);
+    scene.meshNode("MasterHead", scene.mesh(dome, "MasterHead"), headMetal, root);
+    scene.meshNode("GlowingParts", scene.mesh(lit, "GlowingParts"), red, root);
+    return scene;
+}
