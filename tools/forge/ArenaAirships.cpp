@@ -72,16 +72,17 @@ void ArenaAirships::balloon(SceneAssembler& scene, int screenMaterial) {
 }
 
 void ArenaAirships::hoverScreen(SceneAssembler& scene, int screenMaterial) {
+    // The screen shows a 4:1 window of the picture: 20 x 5 units.
     MeshBuilder frame;
-    ShapeBuilder::bevelBox(frame, {0, 4.6f, 0}, {10.0f, 0.6f, 0.8f}, 0.25f, 0.25f);
-    ShapeBuilder::bevelBox(frame, {0, -4.6f, 0}, {10.0f, 0.6f, 0.8f}, 0.25f, 0.25f);
-    for (float s : {-1.0f, 1.0f}) ShapeBuilder::bevelBox(frame, {s * 9.4f, 0, 0}, {0.6f, 4.0f, 0.8f}, 0.25f, 0.25f);
-    ShapeBuilder::box(frame, {0, 0, 0}, {8.8f, 4.0f, 0.3f});
+    ShapeBuilder::bevelBox(frame, {0, 3.1f, 0}, {11.2f, 0.6f, 0.8f}, 0.25f, 0.25f);
+    ShapeBuilder::bevelBox(frame, {0, -3.1f, 0}, {11.2f, 0.6f, 0.8f}, 0.25f, 0.25f);
+    for (float s : {-1.0f, 1.0f}) ShapeBuilder::bevelBox(frame, {s * 10.6f, 0, 0}, {0.6f, 2.5f, 0.8f}, 0.25f, 0.25f);
+    ShapeBuilder::box(frame, {0, 0, 0}, {10.0f, 2.5f, 0.3f});
     const int panel = scene.material("TorsoFrontSurface", {0.5f, 0.58f, 0.7f}, "arena_panel.png");
     const int hover = scene.meshNode("Hoverscreen", scene.mesh(frame, "Hoverscreen"), panel);
 
     MeshBuilder screen;
-    for (float side : {-1.0f, 1.0f}) screenPanel(screen, 17.6f, 8.0f, side * 0.34f, side);
+    for (float side : {-1.0f, 1.0f}) screenPanel(screen, 20.0f, 5.0f, side * 0.34f, side);
     scene.meshNode("Screen", scene.mesh(screen, "Screen"), screenMaterial, hover);
 
     MeshBuilder pod;
@@ -89,8 +90,8 @@ void ArenaAirships::hoverScreen(SceneAssembler& scene, int screenMaterial) {
     ShapeBuilder::lathe(pod, {{1.1f, -1.4f}, {0.7f, -2.4f}, {0, -2.4f}}, 10, false);
     const int podMesh = scene.mesh(pod, "ThrusterPod");
     const int gunmetal = scene.material("ThrusterMetal", {0.22f, 0.24f, 0.3f});
-    scene.meshNode("EngineLeft", podMesh, gunmetal, hover, translation({-7.0f, -5.8f, 0}));
-    scene.meshNode("EngineRight", podMesh, gunmetal, hover, translation({7.0f, -5.8f, 0}));
+    scene.meshNode("EngineLeft", podMesh, gunmetal, hover, translation({-7.0f, -4.3f, 0}));
+    scene.meshNode("EngineRight", podMesh, gunmetal, hover, translation({7.0f, -4.3f, 0}));
 
     scene.track(TrackRecord::MeshNode, hover, KeyPath::sampled(10, [](float t) {
         const float a = 2 * pi * t;

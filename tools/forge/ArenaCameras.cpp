@@ -83,7 +83,7 @@ void ArenaCameras::build(SceneAssembler& scene) {
     // Round the emblem in the middle of the floor.
     camera(scene, "CamRLogo", [](float t) {
         const float a = -pi * 0.3f + pi * 0.6f * t;
-        return Shot{{50.0f * std::sin(a), 38.0f - 12.0f * t, 50.0f * std::cos(a)}, {0, 0, 0}};
+        return Shot{{80.0f * std::sin(a), 50.0f - 14.0f * t, 80.0f * std::cos(a)}, {0, 0, 6.0f}};
     });
     // Along the ranks of droids at their height.
     camera(scene, "CamDroid1", [](float t) {

@@ -12,11 +12,11 @@ constexpr float pi = 3.14159265f;
 // Floor picture coordinates of a floor point (x, z).
 constexpr float floorScale = 2048.0f / 480.0f;
 float floorPx(float x) { return (x + 240.0f) * floorScale; }
-float floorPy(float z) { return (64.0f - z) * floorScale; }
+float floorPy(float z) { return (z + 64.0f) * floorScale; }
 
 // Signed distance to the floor's running-track outline shrunk by inset units, in pixels.
 float trackDistance(float px, float py, float inset) {
-    const float x = px / floorScale - 240.0f, z = 64.0f - py / floorScale;
+    const float x = px / floorScale - 240.0f, z = py / floorScale - 64.0f;
     const float dx = std::max(std::fabs(x) - 176.0f, 0.0f);
     return (std::sqrt(dx * dx + z * z) - (64.0f - inset)) * floorScale;
 }
@@ -30,7 +30,7 @@ Picture ArenaPainter::floor() const {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const float wx = static_cast<float>(x) / floorScale - 240.0f;
-            const float wz = 64.0f - static_cast<float>(y) / floorScale;
+            const float wz = static_cast<float>(y) / floorScale - 64.0f;
             const float gx = std::fabs(std::remainder(wx, 16.0f)), gz = std::fabs(std::remainder(wz, 16.0f));
             const float near = std::min(gx, gz) * floorScale;
             if (near < 1.5f) picture.blend(x, y, line, 1.0f - near / 1.5f);
@@ -78,9 +78,11 @@ Picture ArenaPainter::banner() const {
     style.tracking = 0.25f;
     style.top = Colour::hex(0xffe8c8);
     style.bottom = palette::gold;
+    style.maxWidth = 380.0f;
     text.paintCentred(picture, "HALVANE", 256.0f, 32.0f, style);
     text.paintCentred(picture, "ROBOT TOURNAMENT", 768.0f, 32.0f, style);
-    for (float x : {40.0f, 512.0f, 984.0f}) {
+    // Shields between the words; the one at the edges is split across the seam.
+    for (float x : {0.0f, 512.0f, 1024.0f}) {
         const Distance shield = ShapePainter::shield(x, 12.0f, 16.0f, 40.0f);
         ShapePainter::fill(picture, shield, Colour::hex(0x141428));
         ShapePainter::fill(picture, ShapePainter::outline(shield, 3.0f), palette::gold);

@@ -11,7 +11,8 @@ class ArenaPainter {
 public:
     explicit ArenaPainter(const FontRasterizer& font) : text(font) {}
 
-    // 2048 x 512: x from -240 to 240 across, z from +64 (top) to -64 down.
+    // 2048 x 512: x from -240 to 240 across, z from -64 (top) to +64 down,
+    // so the writing reads from the +z side.
     Picture floor() const;
     // 1024 x 64: the tournament's name between emblems; repeats sideways.
     Picture banner() const;

@@ -11,7 +11,7 @@ using namespace ArenaLayout;
 namespace {
 
 constexpr float pi = 3.14159265f;
-constexpr int endSegments = 12;
+constexpr int endSegments = 10;
 
 MeshVertex at(const Vec3& position, const Vec3& normal, float u = 0, float v = 0) {
     return {position, normal, u, v};
@@ -26,11 +26,12 @@ float jitter(int a, int b) {
     return static_cast<float>(h & 0xffff) / 65535.0f;
 }
 
-// Floor texture coordinates: the whole floor is one picture.
+// Floor texture coordinates: the whole floor is one picture, read from the
+// +z side (its top edge at z = -64).
 MeshVertex floorVertex(float x, float z) {
     const float length = 2 * (straightHalf + floorHalfWidth);
     return at({x, 0, z}, {0, 1, 0}, (x + straightHalf + floorHalfWidth) / length,
-              (z + floorHalfWidth) / (2 * floorHalfWidth));
+              (floorHalfWidth - z) / (2 * floorHalfWidth));
 }
 
 // Point on the ring of radius r round the centre of end e (-1 or +1) at angle a

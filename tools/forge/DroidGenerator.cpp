@@ -46,7 +46,22 @@ void DroidGenerator::body(MeshBuilder& mesh, float size, float lift, const Detai
         for (float s : {-1.0f, 1.0f}) part(mesh, size, lift, {s * 1.3f, 1.05f, 0}, {0.42f, 0.22f, 0.5f}, 0.08f);
         part(mesh, size, lift, {0, -1.0f, 0}, {1.15f, 0.18f, 0.85f}, 0.06f);
         part(mesh, size, lift, {0, 0.3f, -0.95f}, {0.75f, 0.8f, 0.2f}, 0.08f);
+        joints(mesh, size, lift, detail);
     }
+}
+
+void DroidGenerator::joints(MeshBuilder& mesh, float size, float lift, const Detail& detail) {
+    const Matrix4 before = mesh.getPlacement();
+    // Ball joints at the shoulders, hips and knees, and a ribbed neck.
+    for (float s : {-1.0f, 1.0f}) {
+        for (const Vec3& at : {Vec3{s * 1.25f, 0.8f, 0}, Vec3{s * 0.55f, -1.1f, 0}, Vec3{s * 0.55f, -2.1f, 0.05f}}) {
+            mesh.setPlacement(scaledPlace({at.x * size, at.y * size + lift, at.z * size}));
+            ShapeBuilder::spheroid(mesh, 0.3f * size, 0.3f * size, detail.segments / 2, detail.rings);
+        }
+    }
+    mesh.setPlacement(scaledPlace({0, lift, 0}));
+    ShapeBuilder::cylinder(mesh, 0.4f * size, 1.25f * size, 1.4f * size, detail.segments);
+    mesh.setPlacement(before);
 }
 
 void DroidGenerator::head(MeshBuilder& mesh, float size, float lift, const Detail& detail) {

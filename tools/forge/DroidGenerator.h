@@ -30,6 +30,7 @@ private:
     };
     // The three part meshes of a droid scaled by size and lifted by lift.
     static void body(MeshBuilder& mesh, float size, float lift, const Detail& detail);
+    static void joints(MeshBuilder& mesh, float size, float lift, const Detail& detail);
     static void head(MeshBuilder& mesh, float size, float lift, const Detail& detail);
     static void glow(MeshBuilder& mesh, float size, float lift, const Detail& detail);
     static void lights(SceneAssembler& scene);
