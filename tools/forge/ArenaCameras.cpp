@@ -59,7 +59,7 @@ void ArenaCameras::build(SceneAssembler& scene) {
     // The left-hand crowd, drifting the other way.
     camera(scene, "CamCrowd2", [](float t) {
         const float x = 90.0f - 180.0f * t;
-        return Shot{{x, 6.0f, 0.0f}, {x - 25.0f, 28.0f, -100.0f}};
+        return Shot{{x, 7.0f, 22.0f}, {x - 25.0f, 28.0f, -100.0f}};
     });
     // High above the middle, turning.
     camera(scene, "CamAbove", [](float t) {
@@ -78,7 +78,7 @@ void ArenaCameras::build(SceneAssembler& scene) {
     });
     // The flags on their poles.
     camera(scene, "CamFlag", [](float t) {
-        return Shot{{-16.0f + 32.0f * t, 9.0f + 3.0f * t, -26.0f}, {0, 11.5f, -56.0f}};
+        return Shot{{-14.0f + 28.0f * t, 8.0f + 4.0f * t, -18.0f}, {-4.0f, 11.0f, -56.0f}};
     });
     // Round the emblem in the middle of the floor.
     camera(scene, "CamRLogo", [](float t) {
@@ -102,6 +102,6 @@ void ArenaCameras::build(SceneAssembler& scene) {
     // From the floor, tilting up into the sky.
     camera(scene, "GroundToSkyCam", [](float t) {
         const float e = t * t * (3 - 2 * t);
-        return Shot{{0, 2.5f + 10.0f * t, 20.0f}, lerp({0, 5.0f, -60.0f}, {0, 200.0f, -40.0f}, e)};
+        return Shot{{-30.0f, 2.5f + 10.0f * t, 54.0f}, lerp({-10.0f, 6.0f, -40.0f}, {-20.0f, 220.0f, 20.0f}, e)};
     });
 }

@@ -91,8 +91,8 @@ void ArenaFixtures::flagPoles(SceneAssembler& scene) {
     ShapeBuilder::spheroid(pole, 0.35f, 0.35f, 8, 6);
     const int mesh = scene.mesh(pole, "FlagPole");
     const int steel = scene.material("PoleSteel", {0.7f, 0.72f, 0.78f});
-    scene.meshNode("FlagPole1", mesh, steel, SceneAssembler::root, placed({-36, 0, -58}));
-    scene.meshNode("FlagPole2", mesh, steel, SceneAssembler::root, placed({36, 0, -58}));
+    scene.meshNode("FlagPole1", mesh, steel, SceneAssembler::root, placed({-24, 0, -58}));
+    scene.meshNode("FlagPole2", mesh, steel, SceneAssembler::root, placed({24, 0, -58}));
 }
 
 void ArenaFixtures::wireCube(SceneAssembler& scene) {

@@ -9,7 +9,7 @@
 // The bars stand in a row along z at the +x end, V0 at z = -21 to V21 at
 // z = +21, low bins on the left as seen from the middle of the floor.
 //
-// The flag poles stand at (-36, 0, -58) and (36, 0, -58): 14 units tall, so
+// The flag poles stand at (-24, 0, -58) and (24, 0, -58): 14 units tall, so
 // the 6 x 4 cloth hung at (-2.9, 11.5, 1.0) after a 45 degree turn about y
 // ends at the pole's top.
 #pragma once

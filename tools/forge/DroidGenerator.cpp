@@ -97,15 +97,14 @@ SceneAssembler DroidGenerator::droid() {
     SceneAssembler scene;
     lights(scene);
     const Detail detail{8, 3, 0};
-    MeshBuilder torso, dome, lit;
-    body(torso, 1.0f, 0, detail);
-    head(dome, 1.0f, 0, detail);
+    // Two nodes only: 224 clones make every node 224 draws.
+    MeshBuilder metalParts, lit;
+    body(metalParts, 1.0f, 0, detail);
+    head(metalParts, 1.0f, 0, detail);
     glow(lit, 1.0f, 0, detail);
-    const int metal = scene.material("DroidMetal", {0.29f, 0.42f, 0.54f});
-    const int headMetal = scene.material("DroidHeadMetal", {0.62f, 0.66f, 0.72f});
+    const int metal = scene.material("DroidMetal", {0.36f, 0.48f, 0.6f});
     const int red = scene.material("RedGlow", {0.88f, 0.13f, 0.1f}, "", 1.0f);
-    const int root = scene.meshNode("Droid", scene.mesh(torso, "DroidBody"), metal);
-    scene.meshNode("DroidHead", scene.mesh(dome, "DroidHead"), headMetal, root);
+    const int root = scene.meshNode("Droid", scene.mesh(metalParts, "DroidBody"), metal);
     scene.meshNode("DroidGlow", scene.mesh(lit, "DroidGlow"), red, root);
     return scene;
 }

@@ -1,9 +1,9 @@
 // DroidGenerator: the two robots.
 //
 // "droid" is the marching droid (about 300 triangles) as the subtree "Droid"
-// (torso, arms and legs) with the children "DroidHead" (dome and antennae)
-// and "DroidGlow" (visor, chest lamp and antenna tips, in the material
-// "RedGlow"). Every node keeps the identity transform and the vertices carry
+// (torso, limbs, dome and antennae) with the child "DroidGlow" (visor, chest
+// lamp and antenna tips, in the material "RedGlow"): two nodes, since each
+// of the 224 clones draws every node of the subtree. Every node keeps the identity transform and the vertices carry
 // the parts' places, because the formation places each clone's whole subtree
 // with one matrix. The droid faces +z; its feet are at y = -3.5 and its head
 // tops out near y = 3, so at the formations' height of 3.5 it stands on the

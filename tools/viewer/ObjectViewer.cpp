@@ -32,6 +32,21 @@ void placeOnGrid(SceneNode& droid, int index) {
                       true);
 }
 
+Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 operator*(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+float length(const Vec3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+
+// How far the mesh reaches from its node's origin; a node without one gets a small default.
+float meshReach(const MeshBuffer* mesh) {
+    if (!mesh) return 5.0f;
+    float reach = 0.5f;
+    for (int i = 0; i < 3; ++i) {
+        reach = std::max({reach, std::fabs(mesh->getBoundsMin()[i]), std::fabs(mesh->getBoundsMax()[i])});
+    }
+    return reach;
+}
+
 }  // namespace
 
 ObjectViewer::ObjectViewer(const ViewerOptions& options) : options(options) {}
@@ -81,6 +96,10 @@ bool ObjectViewer::load() {
         message = "the object has no camera '" + options.camera + "'";
         return false;
     }
+    if (!options.node.empty() && !scene->getNode(options.node)) {
+        message = "the object has no node '" + options.node + "'";
+        return false;
+    }
     if (options.droidsPath.empty()) return true;
     droids = loadScene(options.droidsPath);
     if (!droids) return false;
@@ -119,9 +138,6 @@ void ObjectViewer::setView(float seconds) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
-    const Vec3 lo = scene->getBoundsMin(), hi = scene->getBoundsMax();
-    const Vec3 size{hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
-    const float radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
     if (!options.camera.empty()) {
         // As the production: its planes and a 45 degree view.
         gluPerspective(45.0, aspect, 1.0, 800.0);
@@ -130,13 +146,22 @@ void ObjectViewer::setView(float seconds) {
         scene->getCamera(options.camera)->viewFromAnimation(options.time);
         return;
     }
-    const float distance = radius / std::sin(22.5f * pi / 180.0f);
-    gluPerspective(45.0, aspect, std::max(0.05f, distance - radius * 1.5f), distance + radius * 1.5f);
+    const Vec3 lo = scene->getBoundsMin(), hi = scene->getBoundsMax();
+    const float sceneRadius = 0.5f * length(hi - lo);
+    Vec3 centre = (lo + hi) * 0.5f;
+    float radius = sceneRadius;
+    if (!options.node.empty()) {
+        // Round the node's animated place (updateTransforms ran before).
+        const SceneNode* node = scene->getNode(options.node);
+        centre = node->currentTranslation();
+        radius = meshReach(node->getMesh());
+    }
+    const float distance = options.distance > 0 ? options.distance : radius / std::sin(22.5f * pi / 180.0f);
+    gluPerspective(45.0, aspect, std::max(0.05f, distance * 0.02f), distance + 2 * sceneRadius);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const float turn = (options.turn + options.spin * seconds) * pi / 180.0f;
     const float up = options.elevation * pi / 180.0f;
-    const Vec3 centre{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
     gluLookAt(centre.x + distance * std::cos(up) * std::sin(turn), centre.y + distance * std::sin(up),
               centre.z + distance * std::cos(up) * std::cos(turn), centre.x, centre.y, centre.z, 0, 1, 0);
 }
@@ -148,8 +173,8 @@ void ObjectViewer::draw(float seconds) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    setView(seconds);
     scene->updateTransforms(options.time);
+    setView(seconds);
     scene->enableLights();
     instance->setLightCount(static_cast<int>(std::min<size_t>(scene->getLights().size(), 4)));
     scene->drawByMesh();

@@ -31,6 +31,8 @@ const char* ViewerOptions::usage() {
            "  --graphics DIR     pictures the materials name (default resources/graphics/)\n"
            "  --shaders DIR      the viewer's program viewer_lit (default resources/shaders/)\n"
            "  --camera NAME      look through the object's camera NAME\n"
+           "  --node NAME        turn round the node NAME (at its animated place)\n"
+           "  --distance D       distance of the turning view (default: fit the object or node)\n"
            "  --time T           animation time of the nodes and the camera (default 0)\n"
            "  --turn DEG         start angle round the object (default 30)\n"
            "  --elevation DEG    height of the turning view in degrees (default 25)\n"
@@ -69,6 +71,10 @@ bool ViewerOptions::parse(const std::vector<std::string>& args, ViewerOptions& o
             options.shaderDir = value.back() == '/' ? value : value + "/";
         } else if (arg == "--camera") {
             options.camera = value;
+        } else if (arg == "--node") {
+            options.node = value;
+        } else if (arg == "--distance") {
+            good = number(value, options.distance) && options.distance > 0;
         } else if (arg == "--time") {
             good = number(value, options.time);
         } else if (arg == "--turn") {

@@ -11,6 +11,8 @@ struct ViewerOptions {
     std::string droidsPath;   // a droid object to clone onto a parade grid
     int droidCount = 224;
     std::string camera;       // look through this camera of the object instead of turning round it
+    std::string node;         // turn round this node instead of the whole object
+    float distance = 0;       // of the turning view; 0 fits the object or node
     float time = 0;           // animation time of the nodes and of the camera
     float turn = 30;          // degrees round the object (turning view)
     float elevation = 25;     // degrees above the horizon (turning view)
