@@ -45,10 +45,12 @@ float endAngle(int step) { return -pi / 2 + pi * static_cast<float>(step) / endS
 }  // namespace
 
 void ArenaStands::build(SceneAssembler& scene) {
+    // The crowd before the stands behind it: meshes draw in the order they
+    // first appear, and a software renderer skips hidden pixels drawn later.
     floor(scene);
     wall(scene);
-    stands(scene);
     crowd(scene);
+    stands(scene);
     floodlights(scene);
 }
 

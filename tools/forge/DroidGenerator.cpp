@@ -67,7 +67,9 @@ void DroidGenerator::joints(MeshBuilder& mesh, float size, float lift, const Det
 void DroidGenerator::head(MeshBuilder& mesh, float size, float lift, const Detail& detail) {
     const Matrix4 before = mesh.getPlacement();
     mesh.setPlacement(scaledPlace({0, 1.35f * size + lift, 0}));
-    std::vector<ProfilePoint> dome{{0, 0}};
+    // The dome's underside sits in the torso; only the large robot shows it.
+    std::vector<ProfilePoint> dome;
+    if (detail.segments > 10) dome.push_back({0, 0});
     for (int ring = 0; ring <= detail.rings; ++ring) {
         const float a = 1.5707963f * static_cast<float>(ring) / static_cast<float>(detail.rings);
         dome.push_back({0.9f * size * std::cos(a), 0.9f * size * std::sin(a)});
@@ -118,8 +120,8 @@ SceneAssembler DroidGenerator::masterDroid() {
     body(torso, size, lift, detail);
     head(dome, size, lift, detail);
     glow(lit, size, lift, detail);
-    const int metal = scene.material("MasterMetal", {0.18f, 0.2f, 0.25f});
-    const int headMetal = scene.material("MasterHeadMetal", {0.29f, 0.42f, 0.54f});
+    const int metal = scene.material("MasterMetal", {0.3f, 0.38f, 0.5f});
+    const int headMetal = scene.material("MasterHeadMetal", {0.55f, 0.6f, 0.68f});
     const int red = scene.material("RedGlow", {0.88f, 0.13f, 0.1f}, "", 1.0f);
     const int root = scene.meshNode("MasterDroid", scene.mesh(torso, "MasterBody"), metal);
     scene.meshNode("MasterHead", scene.mesh(dome, "MasterHead"), headMetal, root);

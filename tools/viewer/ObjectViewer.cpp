@@ -16,6 +16,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -88,7 +89,10 @@ void ObjectViewer::bindTextures(Scene& target) {
 
 bool ObjectViewer::load() {
     setResourceMode(Files);
+    const auto start = std::chrono::steady_clock::now();
     scene = loadScene(options.objectPath);
+    glFinish();
+    objectMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!scene || !loadProgram()) return false;
     bindTextures(*scene);
     scene->setShaderForAll(instance.get());

@@ -29,6 +29,8 @@ public:
     bool saveShot(const std::string& path) const;
 
     const std::string& getMessage() const { return message; }
+    // Reading the object file, building its scene and uploading its meshes.
+    double objectLoadMs() const { return objectMs; }
     int triangleCount() const;
 
 private:
@@ -40,6 +42,7 @@ private:
 
     ViewerOptions options;
     std::string message;
+    double objectMs = 0;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<Scene> droids;
     std::unique_ptr<Shader> program;

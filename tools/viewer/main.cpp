@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <ctime>
 #include <iostream>
 
 namespace {
@@ -23,8 +24,14 @@ bool quitRequested() {
     return false;
 }
 
-// Draws frames without pause and prints the mean time of one.
+// Draws frames without pause and prints the mean time of one, by the clock
+// and in processor time of all the process's threads (the software
+// renderer's included), which a busy machine changes less.
 void timeFrames(ObjectViewer& viewer, int frames) {
+    // The first frame compiles the renderer's programs: leave it out.
+    viewer.draw(0);
+    glFinish();
+    const std::clock_t cpuStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         viewer.draw(static_cast<float>(i) / 30.0f);
@@ -32,8 +39,9 @@ void timeFrames(ObjectViewer& viewer, int frames) {
         SDL_GL_SwapBuffers();
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::cout << frames << " frames, " << viewer.triangleCount() << " triangles: " << ms / frames << " ms per frame ("
-              << 1000.0 * frames / ms << " fps)" << std::endl;
+              << 1000.0 * frames / ms << " fps), processor time " << cpuMs / frames << " ms per frame" << std::endl;
 }
 
 }  // namespace
@@ -63,7 +71,8 @@ int main(int argc, char** argv) {
     }
     const double loadMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
-    std::cout << "loaded " << options.objectPath << " in " << loadMs << " ms" << std::endl;
+    std::cout << "loaded " << options.objectPath << " in " << viewer.objectLoadMs() << " ms (with pictures and program "
+              << loadMs << " ms)" << std::endl;
     int status = 0;
     if (!options.shotPath.empty()) {
         viewer.draw(0);
