@@ -48,6 +48,7 @@ void ArenaStands::build(SceneAssembler& scene) {
     // The crowd before the stands behind it: meshes draw in the order they
     // first appear, and a software renderer skips hidden pixels drawn later.
     floor(scene);
+    ground(scene);
     wall(scene);
     crowd(scene);
     stands(scene);
@@ -73,6 +74,30 @@ void ArenaStands::floor(SceneAssembler& scene) {
     }
     const int material = scene.material("FloorSurface", {1, 1, 1}, "arena_floor.png", 1.0f);
     scene.meshNode("Floor", scene.mesh(mesh, "Floor"), material);
+}
+
+void ArenaStands::ground(SceneAssembler& scene) {
+    // A ring of land from the stands' outer wall to near the far plane, so
+    // views from outside and above show ground, not the sky box's floor.
+    MeshBuilder mesh;
+    const Vec3 up{0, 1, 0};
+    const float inner = standEnd + 1, outer = 640.0f;
+    auto outline = [](float radius, int step) {
+        // Ten steps round each end, joined by the straight sides.
+        const int end = step / (endSegments + 1);
+        const int k = step % (endSegments + 1);
+        const float e = end == 0 ? 1.0f : -1.0f;
+        const float a = endAngle(k) + (end == 0 ? 0.0f : pi);
+        return Vec3{e * straightHalf + radius * std::cos(a), 0, radius * std::sin(a)};
+    };
+    const int steps = 2 * (endSegments + 1);
+    for (int step = 0; step < steps; ++step) {
+        const int next = (step + 1) % steps;
+        mesh.quad(at(outline(inner, step), up), at(outline(inner, next), up), at(outline(outer, next), up),
+                  at(outline(outer, step), up), up);
+    }
+    const int material = scene.material("Ground", {0.16f, 0.12f, 0.18f});
+    scene.meshNode("Ground", scene.mesh(mesh, "Ground"), material);
 }
 
 void ArenaStands::wall(SceneAssembler& scene) {

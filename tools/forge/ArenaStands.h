@@ -1,4 +1,5 @@
-// ArenaStands: the stadium's shell: the floor, the perimeter wall, the tiered
+// ArenaStands: the stadium's shell: the floor, the ground round the stadium,
+// the perimeter wall, the tiered
 // stands along both sides and round both ends, the floodlight towers, and
 // the six tribune nodes whose meshes are the crowd's sprite cards.
 //
@@ -18,6 +19,7 @@ public:
 
 private:
     static void floor(SceneAssembler& scene);
+    static void ground(SceneAssembler& scene);
     static void wall(SceneAssembler& scene);
     static void stands(SceneAssembler& scene);
     static void crowd(SceneAssembler& scene);
