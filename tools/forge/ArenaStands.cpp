@@ -81,7 +81,7 @@ void ArenaStands::ground(SceneAssembler& scene) {
     // views from outside and above show ground, not the sky box's floor.
     MeshBuilder mesh;
     const Vec3 up{0, 1, 0};
-    const float inner = standEnd + 1, outer = 640.0f;
+    const float inner = standEnd, outer = 640.0f;
     auto outline = [](float radius, int step) {
         // Ten steps round each end, joined by the straight sides.
         const int end = step / (endSegments + 1);
@@ -217,12 +217,18 @@ void ArenaStands::crowd(SceneAssembler& scene) {
 void ArenaStands::floodlights(SceneAssembler& scene) {
     MeshBuilder mast;
     ShapeBuilder::bevelBox(mast, {0, 34, 0}, {1.4f, 34, 1.4f}, 0.3f);
-    ShapeBuilder::bevelBox(mast, {0, 70, 0}, {8, 3.5f, 1.2f}, 0.4f);
+    Matrix4 head = Matrix4::rotationX(20.0f * pi / 180.0f);
+    head.setTranslation({0, 70.0f, 0});
+    mast.setPlacement(head);
+    ShapeBuilder::bevelBox(mast, {0, 0, 0}, {8, 3.5f, 1.2f}, 0.4f);
+    // The lamp bank faces +z, tipped 20 degrees down towards the floor.
     MeshBuilder lamps;
+    Matrix4 tilt = Matrix4::rotationX(20.0f * pi / 180.0f);
+    tilt.setTranslation({0, 70.0f, 1.3f});
+    lamps.setPlacement(tilt);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 4; ++column) {
-            ShapeBuilder::box(lamps, {-5.4f + 3.6f * static_cast<float>(column), 68.4f + 3.2f * static_cast<float>(row),
-                                      1.35f},
+            ShapeBuilder::box(lamps, {-5.4f + 3.6f * static_cast<float>(column), -1.6f + 3.2f * static_cast<float>(row), 0.2f},
                               {1.5f, 1.4f, 0.3f});
         }
     }

@@ -38,14 +38,19 @@ Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z
 Vec3 operator*(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 float length(const Vec3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
-// How far the mesh reaches from its node's origin; a node without one gets a small default.
+Vec3 meshMiddle(const MeshBuffer* mesh) {
+    if (!mesh) return {};
+    const auto& lo = mesh->getBoundsMin();
+    const auto& hi = mesh->getBoundsMax();
+    return {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+}
+
+// Half the diagonal of the mesh's box; a node without a mesh gets a small default.
 float meshReach(const MeshBuffer* mesh) {
     if (!mesh) return 5.0f;
-    float reach = 0.5f;
-    for (int i = 0; i < 3; ++i) {
-        reach = std::max({reach, std::fabs(mesh->getBoundsMin()[i]), std::fabs(mesh->getBoundsMax()[i])});
-    }
-    return reach;
+    const auto& lo = mesh->getBoundsMin();
+    const auto& hi = mesh->getBoundsMax();
+    return std::max(0.5f, 0.5f * length({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}));
 }
 
 }  // namespace
@@ -155,9 +160,9 @@ void ObjectViewer::setView(float seconds) {
     Vec3 centre = (lo + hi) * 0.5f;
     float radius = sceneRadius;
     if (!options.node.empty()) {
-        // Round the node's animated place (updateTransforms ran before).
+        // Round the middle of the node's mesh at its animated place (updateTransforms ran before).
         const SceneNode* node = scene->getNode(options.node);
-        centre = node->currentTranslation();
+        centre = node->getCurrentMatrix().rotate(meshMiddle(node->getMesh())) + node->currentTranslation();
         radius = meshReach(node->getMesh());
     }
     const float distance = options.distance > 0 ? options.distance : radius / std::sin(22.5f * pi / 180.0f);
