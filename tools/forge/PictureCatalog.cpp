@@ -59,8 +59,11 @@ std::vector<PictureCatalog::Entry> makeEntries() {
         plain("tabletex", false, PatternPainter::table),
         plain("sprite", true, SpritePainter::softDisc),
         plain("Particle", true, SpritePainter::glow),
-        // The flags' cloth.
+        // The flags' cloth, and the arena's flags: the shield decal again under
+        // a file of its own, since the loader registers a picture file once
+        // and the script's "ShieldDecal.png" entry already has another alias.
         {"flag_cloth", false, true, [](const FontRasterizer& font) { return EmblemPainter(font).flagCloth(); }},
+        {"flag_shield", false, true, [](const FontRasterizer& font) { return EmblemPainter(font).shieldDecal(); }},
         // The arena's materials.
         {"arena_floor", false, true, [](const FontRasterizer& font) { return ArenaPainter(font).floor(); }},
         {"arena_banner", false, true, [](const FontRasterizer& font) { return ArenaPainter(font).banner(); }},
