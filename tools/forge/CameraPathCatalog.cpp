@@ -10,16 +10,16 @@ constexpr double degreesPerRadian = 180.0 / 3.14159265358979323846;
 // with its cloth blowing out to the left and down to about (-9, -4), the
 // second six units behind it and 6.4 to the right. Played as a spline, the
 // path runs from the second shot to the one before the last; the outer two
-// only bend its ends. A slow sweep from the left, under the flags, round to
-// the right.
+// only bend its ends. A slow sweep under the flags from the right, where the
+// two stand apart, round to the front and on to the left.
 const std::vector<CameraPathCatalog::Shot> flagShots = {
-    {{-22.0f, -4.0f, 16.0f}, {-1.0f, -1.0f, -3.0f}},
-    {{-16.0f, -4.0f, 14.0f}, {-1.0f, -1.0f, -3.0f}},
-    {{-7.0f, -5.0f, 16.0f}, {0.0f, -1.0f, -3.0f}},
-    {{3.0f, -6.0f, 16.0f}, {1.0f, -1.5f, -3.0f}},
-    {{11.0f, -4.0f, 13.0f}, {1.0f, -1.0f, -4.0f}},
-    {{15.0f, -2.0f, 9.0f}, {0.0f, -1.0f, -4.0f}},
     {{18.0f, -1.0f, 5.0f}, {0.0f, -1.0f, -4.0f}},
+    {{15.0f, -2.0f, 9.0f}, {0.0f, -1.0f, -4.0f}},
+    {{11.0f, -4.0f, 13.0f}, {1.0f, -1.0f, -4.0f}},
+    {{3.0f, -6.0f, 16.0f}, {1.0f, -1.5f, -3.0f}},
+    {{-4.0f, -5.0f, 16.0f}, {1.0f, -1.0f, -3.0f}},
+    {{-8.0f, -4.0f, 15.0f}, {1.0f, -1.0f, -3.0f}},
+    {{-14.0f, -4.0f, 14.0f}, {1.0f, -1.0f, -3.0f}},
 };
 
 }  // namespace
