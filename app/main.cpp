@@ -4,10 +4,17 @@
 // the timedemo renders a range of the demo instead, frame by frame.
 #include "CommandLine.h"
 #include "DisplayTexture.h"
+#include "FormationEffect.h"
 #include "FrameCapture.h"
+#include "GlowEffect.h"
 #include "HalvaneProgressBar.h"
 #include "InterruptFlag.h"
 #include "LauncherChoice.h"
+#include "MasterDroidEffect.h"
+#include "ParticleBombEffect.h"
+#include "ParticleFormation.h"
+#include "ParticleSystemEffect.h"
+#include "RadialBlurEffect.h"
 #include "RenderRange.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
@@ -28,7 +35,14 @@ namespace {
 
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
+    demosys.addEffectTemplate("GlowEffect", new GlowEffect());
+    demosys.addEffectTemplate("ParticleSystemEffect", new ParticleSystemEffect());
+    demosys.addEffectTemplate("ParticleFormation", new ParticleFormation());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
+    demosys.addEffectTemplate("ParticleBombEffect", new ParticleBombEffect());
+    demosys.addEffectTemplate("FormationEffect", new FormationEffect());
+    demosys.addEffectTemplate("MasterDroidEffect", new MasterDroidEffect());
+    demosys.addEffectTemplate("RadialBlurEffect", new RadialBlurEffect());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).
