@@ -65,10 +65,12 @@ protected:
         return made;
     }
 
+public:
     // A pixel of a target (origin bottom-left), read with the target bound.
     static RGBA targetPixel(FrameBufferObject& target, int x, int y);
     static void fill(FrameBufferObject& target, float r, float g, float b, float a);
 
+protected:
     DataTexturePool textures;
     DataShaderPool shaders;
     DataFBOPool fbos;
