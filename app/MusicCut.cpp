@@ -29,6 +29,7 @@ void MusicCut::remove() {
 
 bool MusicCut::write(const SoundData& song, uint32_t fromMs, uint32_t frames, uint32_t fps) {
     remove();
+    song.waitUntilComplete();
     const char* tmp = std::getenv("TMPDIR");
     std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/halvane-music-XXXXXX.wav";
     const int fd = mkstemps(name.data(), 4);

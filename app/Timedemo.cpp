@@ -2,6 +2,7 @@
 
 #include "FrameTimeStats.h"
 #include "InterruptFlag.h"
+#include "SectionReport.h"
 
 Timedemo::Timedemo(const RenderRange& range) : range(range) { frameTimes.reserve(range.frames); }
 
@@ -18,6 +19,7 @@ bool Timedemo::report(std::ostream& out, int width, int height) const {
     const bool complete = frameTimes.size() == range.frames;
     out << "[Timedemo] " << range.describe() << " at " << width << "x" << height << std::endl;
     if (!complete) out << "Stopped early: " << frameTimes.size() << " of " << range.frames << " frames" << std::endl;
-    out << FrameTimeStats::of(frameTimes).report() << std::flush;
+    out << FrameTimeStats::of(frameTimes).report();
+    out << "Per section:\n" << SectionReport(range.from, range.fps).report(frameTimes) << std::flush;
     return complete;
 }

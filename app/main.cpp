@@ -7,6 +7,7 @@
 #include "FormationEffect.h"
 #include "FrameCapture.h"
 #include "GlowEffect.h"
+#include "HUDEffect.h"
 #include "HalvaneProgressBar.h"
 #include "InterruptFlag.h"
 #include "LauncherChoice.h"
@@ -16,6 +17,7 @@
 #include "ParticleSystemEffect.h"
 #include "RadialBlurEffect.h"
 #include "RenderRange.h"
+#include "TextwriterEffect.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
 
@@ -38,8 +40,10 @@ void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("GlowEffect", new GlowEffect());
     demosys.addEffectTemplate("ParticleSystemEffect", new ParticleSystemEffect());
     demosys.addEffectTemplate("ParticleFormation", new ParticleFormation());
+    demosys.addEffectTemplate("TextwriterEffect", new TextwriterEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
     demosys.addEffectTemplate("ParticleBombEffect", new ParticleBombEffect());
+    demosys.addEffectTemplate("HUDEffect", new HUDEffect());
     demosys.addEffectTemplate("FormationEffect", new FormationEffect());
     demosys.addEffectTemplate("MasterDroidEffect", new MasterDroidEffect());
     demosys.addEffectTemplate("RadialBlurEffect", new RadialBlurEffect());

@@ -71,6 +71,8 @@ uint64_t AudioOutput::getPosition() const {
 
 void AudioOutput::setPosition(uint64_t frame) {
     if (!song) return;
+    // A seek past what is decoded waits for the decoder.
+    song->waitFor(frame);
     frame = std::min(frame, song->getFrames());
     if (device) {
         SDL_LockAudio();
@@ -85,7 +87,7 @@ void AudioOutput::setPosition(uint64_t frame) {
 }
 
 void AudioOutput::update() {
-    if (device && !paused && cursor.load() >= song->getFrames()) SDL_PauseAudio(1);
+    if (device && !paused && song->isComplete() && cursor.load() >= song->getFrames()) SDL_PauseAudio(1);
 }
 
 uint64_t AudioOutput::sinkPosition() const {
