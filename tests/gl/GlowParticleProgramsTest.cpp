@@ -6,9 +6,9 @@
 
 namespace {
 
-class ProductionShaders : public EffectHarness {};
+class GlowParticlePrograms : public EffectHarness {};
 
-TEST_F(ProductionShaders, BuildAndUseEveryNameTheirEffectsSet) {
+TEST_F(GlowParticlePrograms, BuildAndUseEveryNameTheirEffectsSet) {
     struct Case {
         std::vector<std::string> entry;
         std::vector<const char*> uniforms;
