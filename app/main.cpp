@@ -3,12 +3,14 @@
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
 #include "CommandLine.h"
+#include "CrowdVUEffect.h"
 #include "DisplayTexture.h"
 #include "FormationEffect.h"
 #include "FrameCapture.h"
 #include "GlowEffect.h"
 #include "HUDEffect.h"
 #include "HalvaneProgressBar.h"
+#include "HalvaneShaderCache.h"
 #include "InterruptFlag.h"
 #include "LauncherChoice.h"
 #include "MasterDroidEffect.h"
@@ -17,9 +19,11 @@
 #include "ParticleSystemEffect.h"
 #include "RadialBlurEffect.h"
 #include "RenderRange.h"
+#include "SkyboxEffect.h"
 #include "TextwriterEffect.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
+#include "VolumMetersEffect.h"
 
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
@@ -39,9 +43,12 @@ namespace {
 void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("GlowEffect", new GlowEffect());
     demosys.addEffectTemplate("ParticleSystemEffect", new ParticleSystemEffect());
+    demosys.addEffectTemplate("SkyboxEffect", new SkyboxEffect());
     demosys.addEffectTemplate("ParticleFormation", new ParticleFormation());
     demosys.addEffectTemplate("TextwriterEffect", new TextwriterEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
+    demosys.addEffectTemplate("CrowdVUEffect", new CrowdVUEffect());
+    demosys.addEffectTemplate("VolumMetersEffect", new VolumMetersEffect());
     demosys.addEffectTemplate("ParticleBombEffect", new ParticleBombEffect());
     demosys.addEffectTemplate("HUDEffect", new HUDEffect());
     demosys.addEffectTemplate("FormationEffect", new FormationEffect());
@@ -179,6 +186,7 @@ int main(int argc, char** argv) {
     std::cout << "Run demo" << std::endl;
     VKNDemosys demosys(options.remainingCount(), options.remainingArguments());
     VKNDemosys::setProgressBar(std::make_unique<HalvaneProgressBar>());
+    VKNDemosys::setShaderCache(std::make_unique<HalvaneShaderCache>());
     registerEffects(demosys);
     demosys.setTitle("Halvane");
     demosys.init(settings, options.files ? Files : Archive);

@@ -235,11 +235,10 @@ bool framebufferSide(const std::string& item, const char* word, int32_t screenSi
 }  // namespace
 
 bool ResourceLoader::loadResources() {
-    if (!loadShaders() || !createFramebuffers() || !loadObjects() || !loadGraphics() || !loadBinaryData() ||
-        !loadAnimations())
-        return false;
+    if (!loadShaders() || !createFramebuffers() || !loadObjects() || !loadGraphics()) return false;
+    // Objects get their textures and the shader cache its instances as soon as shaders, objects and textures are in.
     bindTexturesAndCache();
-    return true;
+    return loadBinaryData() && loadAnimations();
 }
 
 bool ResourceLoader::loadShaders() {

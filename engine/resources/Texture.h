@@ -46,6 +46,8 @@ public:
         wrapT = t;
     }
     void setEnvMode(GLenum mode) { envMode = mode; }
+    GLenum getWrapS() const { return wrapS; }
+    GLenum getWrapT() const { return wrapT; }
 
     GLuint getId() const { return id; }
     int getWidth() const { return width; }

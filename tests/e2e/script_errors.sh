@@ -23,5 +23,5 @@ check unknown_class.txt "Error parsing demoscript!" "Defaults for block 'NoSuchE
 check bad_setting.txt "Error while parsing demoscript!" "Block : 'system'" \
   "Error: Parameter 'start' dont seem to have a value"
 # Definitions load in template-name order, so the first registered class in that order is missed first.
-check missing_definition.txt "EffectDefinitionParser : 'resources/nodefs/DisplayTexture.def' not found!"
+check missing_definition.txt "EffectDefinitionParser : 'resources/nodefs/CrowdVUEffect.def' not found!"
 echo "script errors: ok"

@@ -1,0 +1,73 @@
+// CrowdVUEffect: makes the stadium's crowd move with the music. It writes the
+// intensity map that CrowdShader lights the spectators with, at most every
+// 50 ms of demo time, in the pattern the "Type" track chooses:
+//   1 random flashes, 2 a mirrored spectrum analyser (rendered into
+//   "crowd_buffer" by the program "crowd_vu"), 3 a scrolling table effect
+//   (program "tablefx" over the texture "tabletex", shaped by "fxparam1" and
+//   "fxparam2"), 4 a scanning row and column, 5 everyone lit.
+// It draws nothing on its own: the arena shows the crowd.
+#pragma once
+
+#include "CrowdPatterns.h"
+#include "SpectrumPeaks.h"
+
+#include "core/Effect.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CrowdShader;
+class FrameBufferObject;
+class Shader;
+class Texture;
+class TrackInterpolate;
+
+class CrowdVUEffect : public Effect {
+public:
+    CrowdVUEffect();
+    ~CrowdVUEffect() override;
+
+    void draw(int32_t time, int32_t delta) override;
+    void init() override;
+    void reset() override {}
+    std::unique_ptr<Effect> clone() const override;
+    void declareTracks() override;
+
+    // The map the byte patterns are written into (pattern 1 shows it).
+    Texture* getOwnMap() const { return ownMap.get(); }
+
+private:
+    enum Pattern { Flashes = 1, Analyser = 2, Table = 3, ScanLines = 4, AllLit = 5 };
+
+    void findResources();
+    void createMaps();
+    void refresh(int pattern, int32_t time, int32_t delta);
+    void showFlashes();
+    void showAnalyser();
+    void showTable(int32_t time, int32_t delta);
+    void showScanLines();
+    void showAllLit();
+    void uploadOwnMap();
+
+    CrowdShader* crowd = nullptr;
+    std::vector<uint8_t> pixels;
+    std::unique_ptr<Texture> ownMap;
+    int mapColumns = 0;
+    int mapRows = 0;
+    FrameBufferObject* crowdBuffer = nullptr;
+    Shader* vuShader = nullptr;
+    SpectrumPeaks peaks;
+    std::vector<uint8_t> vuPixels;
+    std::unique_ptr<Texture> vuMap;
+    Shader* tableShader = nullptr;
+    Texture* tableTexture = nullptr;
+    float tableScroll = 0.0f;
+    uint32_t lastUpdate = 0;
+    int lineRow = 0;
+    int lineColumn = 0;
+    TrackInterpolate* type = nullptr;
+    TrackInterpolate* fxParam1 = nullptr;
+    TrackInterpolate* fxParam2 = nullptr;
+};

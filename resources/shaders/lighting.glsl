@@ -1,0 +1,15 @@
+// Directional lighting shared by the lit programs. The scene's lights 0 to 3
+// (its key, fill and top lights, switched on by the effect that draws it)
+// shine on the diffuse colour; a dim violet sky light underneath keeps faces
+// that no light reaches from going black.
+const vec3 skyAmbient = vec3(0.16, 0.12, 0.22);
+
+vec3 directionalLight(vec3 normal, vec3 ambientColour, vec3 diffuseColour)
+{
+    vec3 lit = skyAmbient * ambientColour;
+    for (int i = 0; i < 4; ++i) {
+        float facing = max(dot(normal, normalize(gl_LightSource[i].position.xyz)), 0.0);
+        lit += diffuseColour * gl_LightSource[i].diffuse.rgb * facing;
+    }
+    return lit;
+}
