@@ -24,6 +24,7 @@
 #include "Timedemo.h"
 #include "VKNGui.h"
 #include "VolumMetersEffect.h"
+#include "ZeppelinEffect.h"
 
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
@@ -54,6 +55,7 @@ void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("FormationEffect", new FormationEffect());
     demosys.addEffectTemplate("MasterDroidEffect", new MasterDroidEffect());
     demosys.addEffectTemplate("RadialBlurEffect", new RadialBlurEffect());
+    demosys.addEffectTemplate("ZeppelinEffect", new ZeppelinEffect());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).
