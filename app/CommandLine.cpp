@@ -46,6 +46,43 @@ bool CommandLine::parseFps(const std::string& text) {
     return true;
 }
 
+bool CommandLine::parseBeatRows(const std::string& text) {
+    const int value = isDigits(text, 5) ? std::atoi(text.c_str()) : 0;
+    if (value < 1 || value > 10000) {
+        error = "Malformed beat '" + text + "' for --beat-rows: expected a whole number of rows from 1 to 10000";
+        return false;
+    }
+    beatRows = value;
+    return true;
+}
+
+// HOST, HOST:PORT, or [IPv6 address]:PORT.
+bool CommandLine::parseSyncAddress(const std::string& text) {
+    std::string host = text;
+    std::string port = "1338";
+    size_t portStart = std::string::npos;
+    if (!text.empty() && text[0] == '[') {
+        const size_t close = text.find(']');
+        host = close == std::string::npos ? "" : text.substr(1, close - 1);
+        if (close != std::string::npos && close + 1 < text.size()) {
+            portStart = close + 1;
+            if (text[portStart] != ':') host.clear();
+        }
+    } else {
+        portStart = text.find(':');
+        host = text.substr(0, portStart);
+    }
+    if (portStart != std::string::npos) port = text.substr(portStart + 1);
+    const int number = isDigits(port, 5) ? std::atoi(port.c_str()) : 0;
+    if (host.empty() || host.size() > 253 || number < 1 || number > 65535) {
+        error = "Malformed editor address '" + text + "' for --sync: expected HOST or HOST:PORT, for example 127.0.0.1:1338";
+        return false;
+    }
+    syncHost = host;
+    syncPort = static_cast<uint16_t>(number);
+    return true;
+}
+
 // minutes:seconds:milliseconds, as the demoscript writes times; the total
 // must fit the demo clock's 32-bit milliseconds.
 bool CommandLine::parseTime(const std::string& option, const std::string& text, uint32_t& ms) {
@@ -86,6 +123,15 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
     } else if (argument == "--to") {
         hasTo = true;
         return takeValue(argc, argv, i, argument, value) && parseTime(argument, value, to);
+    } else if (argument == "--verbose") {
+        verbose = true;
+    } else if (argument == "--dev") {
+        dev = true;
+    } else if (argument == "--beat-rows") {
+        return takeValue(argc, argv, i, argument, value) && parseBeatRows(value);
+    } else if (argument == "--sync") {
+        dev = true;
+        return takeValue(argc, argv, i, argument, value) && parseSyncAddress(value);
     } else if (argument == "--capture") {
         if (!takeValue(argc, argv, i, argument, capturePath)) return false;
         if (capturePath.empty()) {
@@ -126,6 +172,26 @@ bool CommandLine::checkRangeOptions() {
     return true;
 }
 
+// The development mode runs in a window from the working directory's files;
+// it cannot be combined with rendering a range.
+bool CommandLine::checkDevOptions() {
+    if (!dev) {
+        if (beatRows != 0) {
+            error = "Option --beat-rows needs --dev";
+            return false;
+        }
+        return true;
+    }
+    if (rendersRange()) {
+        error = "Options --dev and --sync cannot be combined with --capture or --timedemo";
+        return false;
+    }
+    noLauncher = true;
+    windowed = true;
+    files = true;
+    return true;
+}
+
 bool CommandLine::parse(int argc, char** argv) {
     remaining.clear();
     for (int i = 0; i < argc; ++i) {
@@ -136,7 +202,7 @@ bool CommandLine::parse(int argc, char** argv) {
             return false;
         }
     }
-    if (!checkRangeOptions()) return false;
+    if (!checkRangeOptions() || !checkDevOptions()) return false;
     remainingPointers.clear();
     for (std::string& argument : remaining) remainingPointers.push_back(argument.data());
     remainingPointers.push_back(nullptr);
@@ -159,5 +225,21 @@ std::string CommandLine::usage() {
            "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
            "  --from M:S:MS   demo time of the first frame (default: the script's start)\n"
            "  --to M:S:MS     demo time where rendering ends (default: the script's stop)\n"
+           "  --dev           development mode: a window, resources from the working directory (as --files),\n"
+           "                  shaders and the timeline text (timeline.txt in the script's tracks directory)\n"
+           "                  reloaded when they change; keys:\n"
+           "                    Space           pause / resume\n"
+           "                    Left / Right    one beat back / forward\n"
+           "                    PageUp / Down   one bar (4 beats) back / forward\n"
+           "                    Home            back to the script's start\n"
+           "                    R               rebuild every shader program\n"
+           "                    E               reset every effect\n"
+           "                    V               print the resource report\n"
+           "                    P               write pack.sh (packs the script's resources with 7zz)\n"
+           "                    Escape          quit\n"
+           "                  the window caption shows the time, the row and the frames per second\n"
+           "  --beat-rows N   rows of one beat for the seek keys (default: half a second of rows, 10 at rowrate 20)\n"
+           "  --sync HOST[:PORT]  development mode following a sync-tracker editor (default port 1338)\n"
+           "  --verbose       extra log lines while loading, the resource report at shutdown\n"
            "  --help          show this text\n";
 }

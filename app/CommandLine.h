@@ -31,6 +31,8 @@ public:
     int height = 0;
     std::string capturePath;
     bool timedemo = false;
+    // The engine's extra log lines and the resource report at shutdown.
+    bool verbose = false;
     uint32_t fps = 60;
     // The range in demo milliseconds; unset ends default to the script's
     // start and stop.
@@ -38,13 +40,25 @@ public:
     bool hasTo = false;
     uint32_t from = 0;
     uint32_t to = 0;
+    // The development mode: a window, resources from the working directory,
+    // keys to move in time and reload (see DevKeys).
+    bool dev = false;
+    // Rows of one seek step; 0 means half a second of rows (the production's
+    // beat: 10 rows at 20 rows per second).
+    int32_t beatRows = 0;
+    // The sync-tracker editor to follow (implies the development mode).
+    std::string syncHost;
+    uint16_t syncPort = 1338;
 
 private:
     bool parseOption(int argc, char** argv, int& i);
     bool parseSize(const std::string& text);
     bool parseFps(const std::string& text);
     bool parseTime(const std::string& option, const std::string& text, uint32_t& ms);
+    bool parseBeatRows(const std::string& text);
+    bool parseSyncAddress(const std::string& text);
     bool checkRangeOptions();
+    bool checkDevOptions();
     bool takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value);
 
     std::vector<std::string> remaining;

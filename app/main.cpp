@@ -2,9 +2,15 @@
 // system with the production's loading screen, shader cache and effect
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
+#include "BlendEffect.h"
+#include "CameraLensEffect.h"
 #include "CommandLine.h"
+#include "CrossfadeEffect.h"
 #include "CrowdVUEffect.h"
+#include "DevMode.h"
 #include "DisplayTexture.h"
+#include "DistortEffect.h"
+#include "FadeEffect.h"
 #include "FormationEffect.h"
 #include "FrameCapture.h"
 #include "GlowEffect.h"
@@ -12,11 +18,15 @@
 #include "HalvaneProgressBar.h"
 #include "HalvaneShaderCache.h"
 #include "InterruptFlag.h"
+#include "LaplacianEffect.h"
 #include "LauncherChoice.h"
+#include "LensEffect.h"
 #include "MasterDroidEffect.h"
+#include "OverlayEffect.h"
 #include "ParticleBombEffect.h"
 #include "ParticleFormation.h"
 #include "ParticleSystemEffect.h"
+#include "PixelateEffect.h"
 #include "RadialBlurEffect.h"
 #include "RenderRange.h"
 #include "SkyboxEffect.h"
@@ -42,20 +52,29 @@ namespace {
 
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
+    demosys.addEffectTemplate("BlendEffect", new BlendEffect());
     demosys.addEffectTemplate("GlowEffect", new GlowEffect());
     demosys.addEffectTemplate("ParticleSystemEffect", new ParticleSystemEffect());
     demosys.addEffectTemplate("SkyboxEffect", new SkyboxEffect());
     demosys.addEffectTemplate("ParticleFormation", new ParticleFormation());
+    demosys.addEffectTemplate("OverlayEffect", new OverlayEffect());
+    demosys.addEffectTemplate("DistortEffect", new DistortEffect());
+    demosys.addEffectTemplate("FadeEffect", new FadeEffect());
     demosys.addEffectTemplate("TextwriterEffect", new TextwriterEffect());
     demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
+    demosys.addEffectTemplate("LaplacianEffect", new LaplacianEffect());
+    demosys.addEffectTemplate("LensEffect", new LensEffect());
     demosys.addEffectTemplate("CrowdVUEffect", new CrowdVUEffect());
     demosys.addEffectTemplate("VolumMetersEffect", new VolumMetersEffect());
+    demosys.addEffectTemplate("CameraLensEffect", new CameraLensEffect());
     demosys.addEffectTemplate("ParticleBombEffect", new ParticleBombEffect());
     demosys.addEffectTemplate("HUDEffect", new HUDEffect());
     demosys.addEffectTemplate("FormationEffect", new FormationEffect());
     demosys.addEffectTemplate("MasterDroidEffect", new MasterDroidEffect());
     demosys.addEffectTemplate("RadialBlurEffect", new RadialBlurEffect());
+    demosys.addEffectTemplate("PixelateEffect", new PixelateEffect());
     demosys.addEffectTemplate("ZeppelinEffect", new ZeppelinEffect());
+    demosys.addEffectTemplate("CrossfadeEffect", new CrossfadeEffect());
 }
 
 // Runs the launcher until it hides itself (either button, or its window closed).
@@ -146,6 +165,21 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
     return complete ? 0 : 1;
 }
 
+// The development mode: the demo with keys, live caption and reloading.
+int runDevelopment(const CommandLine& options, VKNDemosys& demosys) {
+    if (demosys.hasError()) {
+        demosys.shutdown();
+        return 1;
+    }
+    DevMode dev(demosys, options);
+    dev.attach();
+    demosys.prepare();
+    demosys.run();
+    dev.detach();
+    demosys.shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,8 +225,14 @@ int main(int argc, char** argv) {
     VKNDemosys::setShaderCache(std::make_unique<HalvaneShaderCache>());
     registerEffects(demosys);
     demosys.setTitle("Halvane");
+    if (options.verbose) {
+        demosys.setVerbose(true);
+        demosys.getResourceLoader().setVerbose(true);
+        demosys.getResourceLoader().setParserVerbose(true);
+    }
     demosys.init(settings, options.files ? Files : Archive);
     if (options.rendersRange()) return renderRange(options, demosys, settings);
+    if (options.dev) return runDevelopment(options, demosys);
     demosys.prepare();
     demosys.run();
     demosys.shutdown();

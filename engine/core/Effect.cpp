@@ -24,6 +24,8 @@ std::unique_ptr<Effect> Effect::clone() const { return std::make_unique<Effect>(
 
 void Effect::declareTracks() {}
 
+void Effect::callMethod(const std::string&, const ParameterGroup&) {}
+
 void Effect::declareTrack(const std::string& name) { declaredTracks.push_back(name); }
 
 TrackInterpolate* Effect::getTrack(const std::string& name) const {

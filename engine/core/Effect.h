@@ -3,7 +3,8 @@
 // The demo system clones a registered template per effect block, hands the
 // clone its parameter group, lets it declare its tracks, gives it its track
 // set, calls init once and then, while its start/stop track is active,
-// preDraw / draw / postDraw every frame.
+// preDraw / draw / postDraw every frame. A method call the script writes
+// in the effect block reaches callMethod right after init.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,10 @@ public:
     // A fresh, default-constructed instance of the same class.
     virtual std::unique_ptr<Effect> clone() const;
     virtual void declareTracks();
+    // A method the script calls on the instance after init (the block's
+    // "call" setting); the arguments are under "p2", "p3", ... The base
+    // class has no methods and ignores every call.
+    virtual void callMethod(const std::string& methodName, const ParameterGroup& parameters);
 
     void declareTrack(const std::string& name);
     TrackInterpolate* getTrack(const std::string& name) const;

@@ -4,6 +4,7 @@
 #include "core/OpenGLExtensions.h"
 #include "core/ProgressBar.h"
 #include "core/Screen.h"
+#include "core/ShellQuote.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
@@ -15,7 +16,10 @@
 #include "resources/DataPoolRegistry.h"
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
+#include "resources/FileBuffer.h"
 #include "resources/FrameBufferObject.h"
+#include "resources/Image.h"
+#include "resources/PicturePrefetch.h"
 #include "resources/ResourceAccess.h"
 #include "resources/Shader.h"
 #include "resources/ShaderBuilder.h"
@@ -25,6 +29,7 @@
 #include "scene/ObjectFile.h"
 #include "scene/Scene.h"
 #include "script/DemoScriptParser.h"
+#include "script/MethodCall.h"
 #include "script/ParameterCollection.h"
 #include "script/ParameterGroup.h"
 #include "script/TextConversion.h"
@@ -86,6 +91,7 @@ bool createDataPools() {
 bool ResourceLoader::parseScripts() {
     std::cout << "[Creating DemoScriptParser]" << std::endl;
     parser = std::make_unique<DemoScriptParser>(scriptPath, VKNDemosys::effectTemplatePool);
+    parser->setVerbose(parserVerbose);
     std::cout << "[Parsing defaults]" << std::endl;
     parser->setUseDefaults(true);
     std::cout << "[Parsing demoscript]" << std::endl;
@@ -220,6 +226,20 @@ std::vector<std::string> splitItems(const std::string& value) {
     return items;
 }
 
+// A graphics entry is a file name, alone or followed by its texture target
+// and mipmap words.
+std::string graphicsFile(const std::string& value) {
+    const std::vector<std::string> items = splitItems(value);
+    return items.size() >= 2 ? items[0] : value;
+}
+
+// Every picture the graphics block names, in its order, to decode ahead.
+std::vector<std::string> graphicsFiles(const ParameterGroup& block, const std::string& directory) {
+    std::vector<std::string> files;
+    for (const auto& [alias, value] : block.getEntries()) files.push_back(directory + graphicsFile(value));
+    return files;
+}
+
 // A framebuffer side: the word for the screen's size, or an integer text.
 bool framebufferSide(const std::string& item, const char* word, int32_t screenSize, int32_t& size) {
     const std::string text = trim(item);
@@ -251,6 +271,7 @@ bool ResourceLoader::loadShaders() {
     const std::string directory = pathOf("shaders");
     std::cout << "Shader path = " << directory << std::endl;
     ShaderBuilder builder;
+    builder.setVerbose(verbose);
     for (int i = 0; i < block->count(); ++i) {
         const std::string alias = block->keyAt(i);
         const std::string value = block->valueAt(i);
@@ -340,20 +361,21 @@ bool ResourceLoader::loadGraphics() {
         std::cout << "No texture data" << std::endl;
         return true;
     }
-    for (int i = 0; i < block->count(); ++i) {
-        if (!loadGraphicsEntry(directory, block->keyAt(i), block->valueAt(i))) return false;
+    PicturePrefetch pictures(graphicsFiles(*block, directory), getResourceMode());
+    for (const auto& [alias, value] : block->getEntries()) {
+        if (!loadGraphicsEntry(directory, alias, value, pictures)) return false;
         VKNDemosys::advanceProgress();
     }
     return true;
 }
 
-bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value) {
+bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value,
+                                       PicturePrefetch& pictures) {
     const std::vector<std::string> items = splitItems(value);
-    std::string file = value;
+    const std::string file = graphicsFile(value);
     GLenum target = GL_TEXTURE_2D;
     bool mipmap = false;
     if (items.size() >= 2) {
-        file = items[0];
         const std::string targetName = trim(items[1]);
         if (targetName == "GL_TEXTURE_1D") {
             target = GL_TEXTURE_1D;
@@ -374,7 +396,7 @@ bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::
     }
     if (VKNDemosys::texturePool->hasFile(file)) return true;
     std::cout << "Load : " << directory << file << std::endl;
-    std::unique_ptr<Texture> texture = loadTexture(directory + file, target, mipmap);
+    std::unique_ptr<Texture> texture = loadTexture(directory + file, pictures.take(directory + file), target, mipmap);
     if (!texture) return fail("Failed to load texture!\nFile : '" + directory + file + "'");
     texture->setFileName(file);
     VKNDemosys::texturePool->add(alias, std::move(texture));
@@ -456,6 +478,20 @@ std::unique_ptr<TrackContainer> loadTracks(const std::string& directory) {
     return storage.buildContainer(names, instances);
 }
 
+// The block's "call" setting, checked by the parser against the class's
+// declared methods, goes to the instance once it is initialised.
+void callScriptMethod(const std::string& instanceName, Effect& instance) {
+    const ParameterGroup* group = instance.getParameterGroup();
+    if (!group || !group->has(MethodCall::settingKey)) return;
+    MethodCall call;
+    std::string reason;
+    if (!call.parse(group->get(MethodCall::settingKey), reason)) {
+        std::cout << instanceName << ": method call not made, " << reason << std::endl;
+        return;
+    }
+    instance.callMethod(call.getName(), call.toParameters());
+}
+
 }  // namespace
 
 bool ResourceLoader::createTrackData() {
@@ -481,6 +517,7 @@ bool ResourceLoader::createTrackData() {
     for (const auto& [name, instance] : VKNDemosys::effectPool->entries()) {
         std::cout << "-> Initializing " << name << std::endl;
         instance->init();
+        callScriptMethod(name, *instance);
     }
     if (!VKNDemosys::tracks->validate()) return fail("StartStop track data is inconsistent (see the lines above)");
     return true;
@@ -501,4 +538,110 @@ bool ResourceLoader::setupSound() {
     }
     VKNDemosys::advanceProgress();
     return true;
+}
+
+void ResourceLoader::printResourceReport() const {
+    const char* rule = "################################################################";
+    std::cout << rule << std::endl;
+    std::cout << "# Resources                                                    #" << std::endl;
+    std::cout << rule << std::endl;
+    std::cout << "--------------------- System parameters ------------------------" << std::endl;
+    if (VKNDemosys::parameters) {
+        std::cout << VKNDemosys::parameters->toString();
+    } else {
+        std::cout << "No Data" << std::endl;
+    }
+    std::cout << "--------------------- DataPools --------------------------------" << std::endl;
+    if (VKNDemosys::data) {
+        std::cout << VKNDemosys::data->toString();
+    } else {
+        std::cout << "No Data" << std::endl;
+    }
+    std::cout << rule << std::endl;
+}
+
+bool ResourceLoader::reloadShaders() {
+    std::cout << "[Reloading Shaders]" << std::endl;
+    const ParameterGroup* block = VKNDemosys::parameters ? resourceBlock("shaders") : nullptr;
+    if (!block) {
+        std::cout << "No shaders to re-load" << std::endl;
+    } else {
+        const std::string directory = pathOf("shaders");
+        std::cout << "Shader path = " << directory << std::endl;
+        ShaderBuilder builder;
+        builder.setVerbose(verbose);
+        for (int i = 0; i < block->count(); ++i) {
+            const std::string alias = block->keyAt(i);
+            const std::vector<std::string> items = ShaderBuilder::parseDefinitionList(block->valueAt(i));
+            Shader* shader = VKNDemosys::shaderPool->getShader(alias);
+            // A program whose first build failed never reached the pool.
+            if (!shader) continue;
+            if (!builder.rebuildShader(*shader, directory, items)) {
+                std::cout << "Error while recompiling '" << (items.empty() ? "" : items[0]) << "' : " << std::endl;
+                std::cout << builder.getMessage() << std::endl;
+                return false;
+            }
+            VKNDemosys::shaderPool->add(alias, shader);
+            std::cout << "Adding shader '" << alias << "' = " << shader->toString() << std::endl;
+            shader->use();
+            shader->unuse();
+        }
+    }
+    std::cout << "[Reloading Shaders] ... Done!" << std::endl;
+    return true;
+}
+
+void ResourceLoader::resetEffects() {
+    auto* pool = static_cast<DataEffectPool*>(VKNDemosys::data ? VKNDemosys::data->get("effectPool") : nullptr);
+    if (!pool || !VKNDemosys::effects) return;
+    for (int i = 0; i < VKNDemosys::effects->count(); ++i) {
+        if (Effect* instance = pool->get(VKNDemosys::effects->nameAt(i))) instance->reset();
+    }
+}
+
+bool ResourceLoader::writePackingScript(const std::string& archiver, const std::string& scriptFile) const {
+    const std::string archive = "resources.7z";
+    const std::string log = archive + ".log";
+    std::string text = "rm -f " + shellQuote(archive) + "\n" + "rm -f " + shellQuote(log) + "\n";
+    const auto add = [&](const std::string& path) {
+        text += shellQuote(archiver) + " a -ms=off -mx=9 " + shellQuote(archive) + " " + shellQuote(path) + " >> " +
+                shellQuote(log) + "\n";
+    };
+    // The entries' first items: the file names, without a shader's defines.
+    const auto files = [](const char* block) {
+        std::vector<std::string> names;
+        const ParameterGroup* group = VKNDemosys::parameters ? VKNDemosys::parameters->get(block) : nullptr;
+        for (int i = 0; group && i < group->count(); ++i) {
+            const std::vector<std::string> items = ShaderBuilder::parseDefinitionList(group->valueAt(i));
+            names.push_back(items.empty() ? "" : items[0]);
+        }
+        return names;
+    };
+    const ParameterGroup& sound = VKNDemosys::systemBlock("sound");
+    if (sound.has("file")) add(pathOf("sound") + sound.get("file"));
+    add("resources/scripts/demoscript.txt");
+    // 7-Zip expands the wildcard itself, so it works quoted.
+    add(pathOf("definition") + "*");
+    if (VKNDemosys::texturePool)
+        for (const std::string& file : VKNDemosys::texturePool->fileNames()) add(pathOf("gfx") + file);
+    for (const std::string& file : files("objects")) {
+        add(pathOf("object") + file);
+        if (fileExists(pathOf("object") + file + ".kf")) add(pathOf("object") + file + ".kf");
+    }
+    for (const std::string& file : files("animation")) add(pathOf("misc") + file);
+    for (const std::string& file : files("binary")) add(pathOf("misc") + file);
+    for (const std::string& file : files("shaders")) {
+        add(pathOf("shaders") + file + ".vert");
+        add(pathOf("shaders") + file + ".frag");
+    }
+    if (VKNDemosys::systemBlock("paths").has("tracks")) {
+        add(pathOf("tracks") + "index.list");
+        add(pathOf("tracks") + "track.data");
+    }
+    if (VKNDemosys::progressBar)
+        for (const std::string& file : VKNDemosys::progressBar->getFileNames()) add(file);
+
+    FileBuffer script(scriptFile, FileBuffer::Write);
+    script.appendString(text);
+    return script.save();
 }

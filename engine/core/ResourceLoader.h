@@ -10,6 +10,8 @@
 class DemoScriptParser;
 struct ScreenSettings;
 
+class PicturePrefetch;
+
 class ResourceLoader {
 public:
     explicit ResourceLoader(const std::string& scriptPath);
@@ -24,9 +26,27 @@ public:
     void demoInit();
     void deletePools();
 
+    // Development aids; the production calls none of them.
+    // The system parameters and every pool, framed; called by shutdown when
+    // the demo system is verbose.
+    void printResourceReport() const;
+    // Builds every program of the "shaders" block again and puts it in place
+    // of the one in the pool; stops at the first failure, which keeps that
+    // program's previous build.
+    bool reloadShaders();
+    // Calls reset on every effect instance, in instance name order.
+    void resetEffects();
+    // A POSIX shell script that deletes "resources.7z" and its log and adds
+    // every resource the script uses to it with archiver (7-Zip's command
+    // line). Every path is quoted as one shell word. False when the script
+    // file cannot be written.
+    bool writePackingScript(const std::string& archiver, const std::string& scriptFile) const;
+
     bool isOk() const { return ok; }
     std::string getMessage() const { return message; }
     void setVerbose(bool flag) { verbose = flag; }
+    // The demoscript parser's own verbose switch, applied when it is created.
+    void setParserVerbose(bool flag) { parserVerbose = flag; }
 
 private:
     bool fail(const std::string& text);
@@ -35,7 +55,8 @@ private:
     bool createFramebuffers();
     bool loadObjects();
     bool loadGraphics();
-    bool loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value);
+    bool loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value,
+                           PicturePrefetch& pictures);
     bool loadBinaryData();
     bool loadAnimations();
     void bindTexturesAndCache();
@@ -45,6 +66,7 @@ private:
     std::string message = "ResourceLoader : unknown";
     bool ok = true;
     bool verbose = false;
+    bool parserVerbose = false;
 };
 
 // The pool stage: creates the registry and the eight pools.

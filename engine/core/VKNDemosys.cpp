@@ -170,6 +170,7 @@ void VKNDemosys::run() {
 }
 
 void VKNDemosys::drawFrame() {
+    if (frameStartHook) frameStartHook();
     timer->update();
     const uint32_t time = timer->getTime();
     const uint32_t row = timer->getRow();
@@ -195,6 +196,8 @@ void VKNDemosys::handleEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
             quit = true;
+        } else if (event.type == SDL_KEYDOWN && keyHook) {
+            keyHook(event.key.keysym.sym);
         } else if (event.type == SDL_VIDEORESIZE) {
             std::cout << "Screen resize (" << event.resize.w << "," << event.resize.h << ")" << std::endl;
             if (screen) screen->resize(event.resize.w, event.resize.h);
@@ -210,6 +213,7 @@ bool VKNDemosys::shutdown() {
         std::cout << "Message from resourceloader" << std::endl;
         std::cout << message << std::endl;
     }
+    if (verbose) resourceLoader->printResourceReport();
     resourceLoader->deletePools();
     std::cout << "VKNDemosys::shutdown()" << std::endl;
     SDL_Quit();

@@ -64,6 +64,16 @@ public:
     // Runs once per frame after the frame is drawn and before the buffers are
     // swapped, so the finished picture is still in the back buffer.
     void setFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
+    // Development hooks: one runs at the start of every frame, before the
+    // clock is read, so what it changes shows in that frame; the other gets
+    // every key press but Escape.
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook = std::move(hook); }
+    void setKeyHook(std::function<void(int key)> hook) { keyHook = std::move(hook); }
+
+    // Shutdown prints the resource report when set.
+    void setVerbose(bool flag) { verbose = flag; }
+    // For the development aids that run after start-up.
+    ResourceLoader& getResourceLoader() { return *resourceLoader; }
 
     static std::unique_ptr<ParameterCollection> parameters;
     static std::unique_ptr<ParameterCollection> effects;
@@ -102,4 +112,6 @@ private:
     bool error = false;
     bool verbose = false;
     std::function<void()> frameHook;
+    std::function<void()> frameStartHook;
+    std::function<void(int key)> keyHook;
 };

@@ -21,6 +21,12 @@ void DataTexturePool::add(const std::string& name, std::unique_ptr<Texture> text
     NamedPool<Texture>::add(name, std::move(texture));
 }
 
+std::vector<std::string> DataTexturePool::fileNames() const {
+    std::vector<std::string> names;
+    for (const auto& [file, alias] : files) names.push_back(file);
+    return names;
+}
+
 std::string DataTexturePool::toString() const {
     int64_t memoryBytes = 0;
     int64_t pictureBytes = 0;

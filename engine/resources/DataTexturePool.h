@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DataTexturePool : public NamedPool<Texture> {
 public:
@@ -19,6 +20,8 @@ public:
     void add(const std::string& name, std::unique_ptr<Texture> texture);
     Texture* getTexture(const std::string& name) const { return get(name); }
     bool hasFile(const std::string& fileName) const { return files.count(fileName) != 0; }
+    // Every picture file the pool has loaded, in name order.
+    std::vector<std::string> fileNames() const;
 
     int getSize() const override { return numTextures; }
     std::string toString() const override;

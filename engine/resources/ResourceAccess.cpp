@@ -69,7 +69,10 @@ std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int targe
 }
 
 std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int target, bool mipmap, int mode) {
-    logLoad("Loading texture : ", name);
+    return loadTexture(name, loadPicture(name, mode), target, mipmap);
+}
+
+std::unique_ptr<Image> loadPicture(const std::string& name, int mode) {
     std::unique_ptr<Image> image;
     if (mode == Files) {
         image = std::make_unique<Image>(name);
@@ -79,7 +82,14 @@ std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int targe
         image->loadFromArchive();
     }
     if (!image || !image->isLoaded()) return nullptr;
-    return Texture::fromImage(*image, target, mipmap, name);
+    return image;
+}
+
+std::unique_ptr<Texture> loadTexture(const std::string& name, std::unique_ptr<Image> picture, unsigned int target,
+                                     bool mipmap) {
+    logLoad("Loading texture : ", name);
+    if (!picture) return nullptr;
+    return Texture::fromImage(*picture, target, mipmap, name);
 }
 
 void setResourceVerbose(bool verbose) { resourceVerbose = verbose; }

@@ -7,6 +7,7 @@
 
 class FileBuffer;
 class Binary;
+class Image;
 class Texture;
 
 enum ResourceMode { Files = 0, Archive = 1 };
@@ -30,6 +31,12 @@ std::unique_ptr<Binary> loadBinaryFile(const std::string& name, int mode);
 // or does not decode. Needs a current OpenGL context.
 std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int target, bool mipmap);
 std::unique_ptr<Texture> loadTexture(const std::string& name, unsigned int target, bool mipmap, int mode);
+// The same in two halves: decoding needs no OpenGL and may run on any thread
+// (none when the picture is missing or does not decode); the texture is then
+// made from the decoded picture on the thread that owns the context.
+std::unique_ptr<Image> loadPicture(const std::string& name, int mode);
+std::unique_ptr<Texture> loadTexture(const std::string& name, std::unique_ptr<Image> picture, unsigned int target,
+                                     bool mipmap);
 
 // Development switch: when set, every load prints a line naming the resource.
 void setResourceVerbose(bool verbose);

@@ -3,6 +3,7 @@
 #include "resources/Texture.h"
 
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +75,14 @@ bool Shader::link() {
     const std::string log = programInfoLog(programId);
     errorLog += log.empty() ? "Unknown error while linking shader pair" : log;
     return false;
+}
+
+void Shader::takeProgram(Shader& built) {
+    std::swap(vertexSource, built.vertexSource);
+    std::swap(fragmentSource, built.fragmentSource);
+    std::swap(vertexShaderId, built.vertexShaderId);
+    std::swap(fragmentShaderId, built.fragmentShaderId);
+    std::swap(programId, built.programId);
 }
 
 void Shader::use() const { glUseProgram(programId); }

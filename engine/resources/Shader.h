@@ -26,6 +26,11 @@ public:
     bool compileVertex(const std::string& source);
     bool compileFragment(const std::string& source);
     bool link();
+    // Takes over the sources and GL objects of a freshly built shader, which
+    // gets this one's old objects (and deletes them when it goes). Callers
+    // that hold this Shader keep a working program through a rebuild.
+    void takeProgram(Shader& built);
+    void appendErrorLog(const std::string& text) { errorLog += text; }
 
     void use() const;
     // No program current; the 2D textures of units 1, 2 and 0 unbound, unit 0 active.

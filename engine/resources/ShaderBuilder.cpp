@@ -75,6 +75,16 @@ bool ShaderBuilder::buildShader(Shader& shader, const std::string& directory, co
     return true;
 }
 
+bool ShaderBuilder::rebuildShader(Shader& shader, const std::string& directory, const std::vector<std::string>& list) {
+    Shader built;
+    if (!buildShader(built, directory, list)) {
+        shader.appendErrorLog(built.getErrorLog());
+        return false;
+    }
+    shader.takeProgram(built);
+    return true;
+}
+
 bool ShaderBuilder::buildStage(const Stage& stage, Shader& shader, const std::string& directory,
                                const std::string& name, const std::string& definitions) {
     const std::string fileName = name + stage.extension;

@@ -41,6 +41,10 @@ public:
     // Reads, preprocesses and compiles directory + base name + ".vert", then
     // the same for ".frag", then links.
     bool buildShader(Shader& shader, const std::string& directory, const std::vector<std::string>& list);
+    // Builds the entry into a new program and only on success puts it in
+    // place of shader's; on failure shader keeps its program and gains the
+    // failed build's error log.
+    bool rebuildShader(Shader& shader, const std::string& directory, const std::vector<std::string>& list);
     // Appends lines to output, each with "\n", expanding include lines;
     // currentName and depth only serve the messages.
     bool preprocess(std::string& output, const std::vector<std::string>& lines, const std::string& directory,

@@ -4,6 +4,7 @@
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
 #include "script/EffectDefinitionParser.h"
+#include "script/MethodCall.h"
 #include "script/TextConversion.h"
 #include "script/Tokenizer.h"
 
@@ -72,6 +73,14 @@ std::string effectError(const std::string& instance) {
 }
 
 bool isSingleWord(const std::string& key) { return Tokenizer(key, " \t\n\r").countTokens() == 1; }
+
+// Method arguments are checked like settings of the declared type.
+bool fitsType(const std::string& type, const std::string& value) {
+    if (type == "float") return isFloat(value);
+    if (type == "int") return isInteger(value);
+    if (type == "bool") return isBool(value);
+    return type == "string";
+}
 
 bool isOption(const std::string& value, const std::string& options) {
     Tokenizer choices(options, ",");
@@ -206,6 +215,10 @@ bool DemoScriptParser::storeEffect(const std::string& name, std::unique_ptr<Para
 bool DemoScriptParser::validate(const std::string& instance, const std::string& effectClass, ParameterGroup& group) {
     const EffectDefinition* definition = defaults ? defaults->getDefinition(effectClass) : nullptr;
     for (const auto& [key, stored] : group.getEntries()) {
+        if (key == MethodCall::settingKey) {
+            if (!validateCall(instance, effectClass, definition, stored)) return false;
+            continue;
+        }
         std::string value = stored;
         const ParameterGroup* attributes = definition ? definition->getParameter(key) : nullptr;
         if (!validateEntry(instance, effectClass, attributes, key, value)) return false;
@@ -233,6 +246,37 @@ bool DemoScriptParser::validateEntry(const std::string& instance, const std::str
     }
     if (type == "string") return validateText(context, attributes->get("values"), value);
     return rejectType(context, type);
+}
+
+bool DemoScriptParser::validateCall(const std::string& instance, const std::string& effectClass,
+                                    const EffectDefinition* definition, const std::string& value) {
+    const std::string context = effectError(instance) + "Parameter :  '" + MethodCall::settingKey + "'\nValue :  '" +
+                                value + "'\n";
+    MethodCall call;
+    std::string reason;
+    if (!call.parse(value, reason)) {
+        return fail(context + "Error :  malformed method call: " + reason +
+                    "\nValid syntax : call = method(argument, argument, ...);\n");
+    }
+    const std::string& method = call.getName();
+    const ParameterGroup* declared = definition ? definition->getMethod(method) : nullptr;
+    if (!declared) {
+        return fail(context + "Error :  method '" + method + "' is not declared in " + effectClass + ".def\n");
+    }
+    const std::vector<std::string>& arguments = call.getArguments();
+    if (static_cast<size_t>(declared->count()) != arguments.size()) {
+        return fail(context + "Error :  method '" + method + "' takes " + std::to_string(declared->count()) +
+                    " arguments as declared in " + effectClass + ".def, not " + std::to_string(arguments.size()) +
+                    "\n");
+    }
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string type = declared->valueAt(static_cast<int>(i));
+        if (!fitsType(type, arguments[i])) {
+            return fail(context + "Error :  argument " + std::to_string(i + 1) + " of '" + method + "' is not a " +
+                        type + " as declared in " + effectClass + ".def\n");
+        }
+    }
+    return true;
 }
 
 bool DemoScriptParser::validateText(const std::string& context, const std::string& options, std::string& value) {

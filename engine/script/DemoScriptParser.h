@@ -6,7 +6,8 @@
 // declare effect instances of a registered template class. With defaults on,
 // every block starts from its definition's default values (loaded from the
 // .def files once the "paths" block has been read) and effect settings are
-// checked against the declared types and options.
+// checked against the declared types and options. The setting "call" holds
+// a method call (MethodCall.h), checked against the declared methods.
 //
 // Failures stop the parse and leave one message; groups stored before the
 // failure stay. The results stay owned here until handed out by
@@ -22,6 +23,7 @@
 #include <vector>
 
 class DataEffectPool;
+class EffectDefinition;
 class Tokenizer;
 
 class DemoScriptParser {
@@ -53,6 +55,8 @@ private:
     bool validate(const std::string& instance, const std::string& className, ParameterGroup& group);
     bool validateEntry(const std::string& instance, const std::string& className, const ParameterGroup* attributes,
                        const std::string& key, std::string& value);
+    bool validateCall(const std::string& instance, const std::string& className, const EffectDefinition* definition,
+                      const std::string& value);
     bool validateText(const std::string& context, const std::string& options, std::string& value);
     bool rejectType(const std::string& context, const std::string& type);
     std::string resolveReference(const std::string& value) const;

@@ -37,6 +37,18 @@ public:
         std::cout << "Moved row from " << fromRow << " to " << toRow << std::endl;
     }
 
+    // Removes the keyframe at row; false when there is none.
+    bool removeKeyframe(uint32_t row) {
+        const size_t at = firstAtOrAfter(row);
+        if (at == keyframes.size() || keyframes[at].row != row) return false;
+        keyframes.erase(keyframes.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
+
+    // Puts another track's keyframes (ascending rows) in place of these, for
+    // editing while the demo runs: whoever holds this track keeps it.
+    void replaceKeyframes(const std::vector<Keyframe>& list) { keyframes = list; }
+
     const std::vector<Keyframe>& getKeyframes() const { return keyframes; }
 
 protected:

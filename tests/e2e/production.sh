@@ -22,6 +22,8 @@ expect_in_order "[Creating DataPools]" "[Parsing .def files]" "FSAASamples : 0" 
   "Play : resources/music/halvane.ogg" "[Demo Init]" "[Shutting Down]" "[Deleting Pools]" \
   "VKNDemosys::shutdown()" "[Application End]"
 expect_absent "Message from resourceloader"
+# The script's method calls found what they name.
+expect_absent "Failed to locate vbo"
 grep -qE "^Duration : \(0000003[0-9]{3}\)" "$log" || { echo "the run did not stop at three seconds"; cat "$log"; exit 1; }
 if grep -q "GL_ERROR\|not found" "$log"; then echo "errors while playing"; cat "$log"; exit 1; fi
 echo "production from plain files: ok"

@@ -160,3 +160,32 @@ TEST_F(ShaderDraw, OnlyTheFloatSetterReportsAMissingUniform) {
     shader.unuse();
     EXPECT_TRUE(checkGLError("missing uniforms"));
 }
+
+TEST_F(ShaderDraw, AFailedRebuildKeepsTheWorkingProgram) {
+    Shader shader;
+    ASSERT_TRUE(build(shader, {"color"})) << builder.getMessage();
+    const GLuint working = shader.getProgramId();
+
+    sources.files["sh/color.frag"] = "void main() { gl_FragColor = broken; }\n";
+    EXPECT_FALSE(builder.rebuildShader(shader, "sh/", {"color"}));
+    EXPECT_EQ(shader.getProgramId(), working);
+    EXPECT_TRUE(glIsProgram(working));
+    EXPECT_EQ(shader.getFragmentSource(), colorFragment + std::string("\n"));
+    EXPECT_NE(shader.getErrorLog(), "") << "the failed build's log is kept";
+    shader.use();
+    shader.setUniform4f("color", 0, 1, 0, 1);
+    fullScreenQuad();
+    shader.unuse();
+    EXPECT_EQ(pixel(128, 128), (RGBA{0, 255, 0, 255}));
+
+    sources.files["sh/color.frag"] = "uniform vec4 color;\nvoid main() { gl_FragColor = color.bgra; }\n";
+    ASSERT_TRUE(builder.rebuildShader(shader, "sh/", {"color"})) << builder.getMessage();
+    EXPECT_NE(shader.getProgramId(), working);
+    EXPECT_FALSE(glIsProgram(working)) << "the replaced program is deleted";
+    shader.use();
+    shader.setUniform4f("color", 1, 0, 0, 1);
+    fullScreenQuad();
+    shader.unuse();
+    EXPECT_EQ(pixel(128, 128), (RGBA{0, 0, 255, 255}));
+    EXPECT_TRUE(checkGLError("rebuild in place"));
+}

@@ -115,7 +115,74 @@ TEST(CommandLine, RenderingARangeImpliesAWindowWithoutTheLauncher) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--files", "--no-launcher", "--size", "--windowed", "--capture", "--timedemo", "--fps",
-                               "--from", "--to", "--help"}) {
+                               "--from", "--to", "--dev", "--beat-rows", "--sync", "--verbose", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+    for (const char* key : {"Space", "Left / Right", "PageUp / Down", "Home", "R ", "E ", "V ", "P ", "Escape"})
+        EXPECT_NE(CommandLine::usage().find(std::string("  ") + key), std::string::npos) << key;
+}
+
+TEST(CommandLine, TheDevelopmentModeOpensAWindowOnTheWorkingDirectory) {
+    Arguments args({"halvane", "--dev", "intro.txt", "--verbose"});
+    CommandLine options;
+    ASSERT_TRUE(options.parse(args.count(), args.vector())) << options.getError();
+    EXPECT_TRUE(options.dev && options.noLauncher && options.windowed && options.files && options.verbose);
+    EXPECT_EQ(options.beatRows, 0) << "half a second of rows unless told";
+    EXPECT_TRUE(options.syncHost.empty());
+    ASSERT_EQ(options.remainingCount(), 2);
+    EXPECT_STREQ(options.remainingArguments()[1], "intro.txt");
+}
+
+TEST(CommandLine, DevelopmentOptionsAndEditorAddresses) {
+    const struct {
+        std::vector<std::string> words;
+        int32_t beatRows;
+        const char* host;
+        uint16_t port;
+    } cases[] = {
+        {{"halvane", "--dev", "--beat-rows", "6"}, 6, "", 1338},
+        {{"halvane", "--sync", "localhost"}, 0, "localhost", 1338},
+        {{"halvane", "--sync", "127.0.0.1:4000"}, 0, "127.0.0.1", 4000},
+        {{"halvane", "--sync", "[::1]:1339", "--beat-rows", "20"}, 20, "::1", 1339},
+        {{"halvane", "--sync", "[::1]"}, 0, "::1", 1338},
+        {{"halvane", "--sync", "editor.local:65535"}, 0, "editor.local", 65535},
+    };
+    for (const auto& c : cases) {
+        Arguments args(c.words);
+        CommandLine options;
+        ASSERT_TRUE(options.parse(args.count(), args.vector())) << c.words[2] << ": " << options.getError();
+        EXPECT_TRUE(options.dev && options.files && options.windowed) << c.words[2];
+        EXPECT_EQ(options.beatRows, c.beatRows) << c.words[2];
+        EXPECT_EQ(options.syncHost, c.host) << c.words[2];
+        EXPECT_EQ(options.syncPort, c.port) << c.words[2];
+    }
+}
+
+TEST(CommandLine, BadDevelopmentOptionsAreRejected) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"halvane", "--beat-rows", "10"},
+        {"halvane", "--dev", "--beat-rows", "0"},
+        {"halvane", "--dev", "--beat-rows", "10001"},
+        {"halvane", "--dev", "--beat-rows", "ten"},
+        {"halvane", "--dev", "--beat-rows"},
+        {"halvane", "--sync"},
+        {"halvane", "--sync", ""},
+        {"halvane", "--sync", ":1338"},
+        {"halvane", "--sync", "host:"},
+        {"halvane", "--sync", "host:0"},
+        {"halvane", "--sync", "host:65536"},
+        {"halvane", "--sync", "host:13a8"},
+        {"halvane", "--sync", "a:b:c"},
+        {"halvane", "--sync", "[::1"},
+        {"halvane", "--sync", "[::1]1338"},
+        {"halvane", "--sync", "[]:1338"},
+        {"halvane", "--dev", "--timedemo"},
+        {"halvane", "--sync", "localhost", "--capture", "out.mp4"},
+    };
+    for (const auto& words : cases) {
+        Arguments args(words);
+        CommandLine options;
+        EXPECT_FALSE(options.parse(args.count(), args.vector())) << words.back();
+        EXPECT_FALSE(options.getError().empty()) << words.back();
     }
 }

@@ -213,6 +213,22 @@ const BadScript badScripts[] = {
     {"definition with methods only", "$P m*MethodsOnlyEffect { go = 1; }",
      EFFECT_ERROR("m") "Parameter :  'go'\nError :  Not defined as a valid parameter for MethodsOnlyEffect\n",
      "MethodsOnlyEffect"},
+    {"call of an undeclared method", "$P g*GlowEffect { call = fades(1.0, 2.0); }",
+     EFFECT_ERROR("g") "Parameter :  'call'\nValue :  'fades(1.0, 2.0)'\n"
+                       "Error :  method 'fades' is not declared in GlowEffect.def\n"},
+    {"call with too few arguments", "$P g*GlowEffect { call = fade(1.0); }",
+     EFFECT_ERROR("g") "Parameter :  'call'\nValue :  'fade(1.0)'\n"
+                       "Error :  method 'fade' takes 2 arguments as declared in GlowEffect.def, not 1\n"},
+    {"call with an argument of the wrong type", "$P g*GlowEffect { call = fade(1.0, x); }",
+     EFFECT_ERROR("g") "Parameter :  'call'\nValue :  'fade(1.0, x)'\n"
+                       "Error :  argument 2 of 'fade' is not a float as declared in GlowEffect.def\n"},
+    {"call without parentheses", "$P g*GlowEffect { call = fade 1.0, 2.0; }",
+     EFFECT_ERROR("g") "Parameter :  'call'\nValue :  'fade 1.0, 2.0'\n"
+                       "Error :  malformed method call: the arguments must stand in parentheses\n"
+                       "Valid syntax : call = method(argument, argument, ...);\n"},
+    {"call of a class without methods", "$P f*FadeEffect { call = fade(1.0, 2.0); }",
+     EFFECT_ERROR("f") "Parameter :  'call'\nValue :  'fade(1.0, 2.0)'\n"
+                       "Error :  method 'fade' is not declared in FadeEffect.def\n"},
     {"template without definition file", "$P screen { width = 1; }",
      "EffectDefinitionParser : '$DNoFileEffect.def' not found!", "NoFileEffect"},
     {"invalid definition file", "$P screen { width = 1; }",
@@ -292,6 +308,17 @@ TEST_F(DemoScriptParserTest, FreeTextPassesAndReferencesBecomeTheirKey) {
         ASSERT_TRUE(parser->isOk()) << c.value << ": " << parser->getMessage();
         EXPECT_EQ(parser->getCollection("effect_parameters")->get("g")->get("texture"), c.stored) << c.value;
     }
+}
+
+TEST_F(DemoScriptParserTest, ADeclaredMethodCallIsKeptAsWritten) {
+    const TextCase calls[] = {{"fade(1.0, -2.5)", "fade(1.0, -2.5)"}, {" fade ( 1.0 ,2.0 ) ", "fade ( 1.0 ,2.0 )"}};
+    for (const TextCase& c : calls) {
+        auto parser = run(paths() + "g*GlowEffect { call = " + c.value + "; }");
+        ASSERT_TRUE(parser->isOk()) << c.value << ": " << parser->getMessage();
+        EXPECT_EQ(parser->getCollection("effect_parameters")->get("g")->get("call"), c.stored) << c.value;
+    }
+    registerTemplate("MethodsOnlyEffect");
+    EXPECT_TRUE(run(paths() + "m*MethodsOnlyEffect { call = go(); }")->isOk());
 }
 
 TEST_F(DemoScriptParserTest, TakingACollectionHandsOverOwnership) {

@@ -23,11 +23,14 @@
 
 namespace {
 
-// Records its init in a log shared by all instances.
+// Records its init and method calls in a log shared by all instances.
 class InitRecorder : public Effect {
 public:
     InitRecorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
     void init() override { log.push_back(name); }
+    void callMethod(const std::string& method, const ParameterGroup& parameters) override {
+        log.push_back(name + "." + method + "(" + parameters.get("p2") + "," + parameters.get("p3") + ")");
+    }
 
 private:
     std::string name;
@@ -119,6 +122,22 @@ TEST_F(TrackStage, WithoutTrackDirectoryEveryInstanceIsInitialisedWithoutTracks)
     EXPECT_EQ(lower->getTrackSet(), nullptr);
     EXPECT_EQ(lower->getTrack("alpha"), nullptr);
     EXPECT_TRUE(VKNDemosys::tracks->getSets().empty());
+}
+
+TEST_F(TrackStage, TheScriptsMethodCallFollowsTheInstancesInit) {
+    ParameterGroup blend("blend"), glow("glow"), odd("odd");
+    blend.set("call", "setBuffers(offscreen, offscreen2)");
+    odd.set("call", "broken(");
+    addInstance("blend")->setParameterGroup(&blend);
+    addInstance("glow")->setParameterGroup(&glow);
+    addInstance("odd")->setParameterGroup(&odd);
+    const std::string log = createTrackData();
+    EXPECT_EQ(initialised,
+              (std::vector<std::string>{"blend", "blend.setBuffers(offscreen,offscreen2)", "glow", "odd"}));
+    // Only a script read without validation can hold a malformed call.
+    EXPECT_NE(log.find("-> Initializing odd\nodd: method call not made, the arguments must stand in parentheses\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(TrackStage, LoadsTheTrackFilesBeforeInitialisingAtTheScriptsRowRate) {

@@ -3,9 +3,11 @@
 #include "forge/FontAtlas.h"
 #include "forge/FontRasterizer.h"
 #include "forge/MusicWriter.h"
+#include "forge/ObjectCatalog.h"
 #include "forge/PictureCatalog.h"
 #include "forge/ScoreParser.h"
 #include "forge/Synthesizer.h"
+#include "scene/ObjectFileWriter.h"
 
 namespace {
 
@@ -13,7 +15,8 @@ const char* usage =
     "usage: halvane-forge picture NAME OUT.png [FONT.ttf]   one picture of the catalogue\n"
     "       halvane-forge font FONT.ttf OUT.png             the text writer's font atlas\n"
     "       halvane-forge music SCORE.txt OUT.ogg           the song\n"
-    "       halvane-forge list                              the catalogue's picture names\n";
+    "       halvane-forge object NAME OUT.obj               one 3D object (and OUT.obj.kf)\n"
+    "       halvane-forge list                              the catalogue's picture and object names\n";
 
 }  // namespace
 
@@ -23,6 +26,7 @@ int ForgeCommand::run(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (args.size() == 3 && args[0] == "font") return font(args[1], args[2], err);
     if (args.size() == 3 && args[0] == "music") return music(args[1], args[2], err);
+    if (args.size() == 3 && args[0] == "object") return object(args[1], args[2], err);
     if (args.size() == 1 && args[0] == "list") return list(out);
     err << usage;
     return 2;
@@ -66,7 +70,16 @@ int ForgeCommand::music(const std::string& scorePath, const std::string& outPath
     return 0;
 }
 
+int ForgeCommand::object(const std::string& name, const std::string& outPath, std::ostream& err) {
+    const ObjectCatalog::Entry* entry = ObjectCatalog::find(name);
+    if (!entry) return fail(err, outPath + ": no object is called '" + name + "' (see 'halvane-forge list')");
+    ObjectFileWriter writer;
+    if (!writer.save(entry->build().data(), outPath)) return fail(err, outPath + ": " + writer.getError());
+    return 0;
+}
+
 int ForgeCommand::list(std::ostream& out) {
     for (const PictureCatalog::Entry& entry : PictureCatalog::entries()) out << entry.name << "\n";
+    for (const ObjectCatalog::Entry& entry : ObjectCatalog::entries()) out << entry.name << "\n";
     return 0;
 }

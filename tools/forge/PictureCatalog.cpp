@@ -1,7 +1,10 @@
 #include "forge/PictureCatalog.h"
 
+#include "forge/ArenaPainter.h"
 #include "forge/CardPainter.h"
 #include "forge/EmblemPainter.h"
+#include "forge/FramePainter.h"
+#include "forge/LedScreenPainter.h"
 #include "forge/LoadingPainter.h"
 #include "forge/PatternPainter.h"
 #include "forge/SkyPainter.h"
@@ -28,6 +31,7 @@ std::vector<PictureCatalog::Entry> makeEntries() {
     return {
         {"Loading1", false, true, [](const FontRasterizer& font) { return LoadingPainter(font).background(); }},
         plain("Loading2", true, LoadingPainter::overlay),
+        {"broadcast_frame", true, true, [](const FontRasterizer& font) { return FramePainter(font).frame(); }},
         card("title_halvane", &CardPainter::title),
         card("title_varkona", &CardPainter::group),
         card("card_credits", &CardPainter::credits),
@@ -55,6 +59,15 @@ std::vector<PictureCatalog::Entry> makeEntries() {
         plain("tabletex", false, PatternPainter::table),
         plain("sprite", true, SpritePainter::softDisc),
         plain("Particle", true, SpritePainter::glow),
+        // The arena's materials.
+        {"arena_floor", false, true, [](const FontRasterizer& font) { return ArenaPainter(font).floor(); }},
+        {"arena_banner", false, true, [](const FontRasterizer& font) { return ArenaPainter(font).banner(); }},
+        {"arena_led", false, true, [](const FontRasterizer& font) { return LedScreenPainter(font).paint(); }},
+        plain("arena_tank", false, ArenaPainter::tankPlates),
+        plain("arena_panel", false, ArenaPainter::framePanels),
+        plain("arena_tracks", false, ArenaPainter::treads),
+        plain("arena_wheel", false, ArenaPainter::wheel),
+        plain("arena_balloon", false, ArenaPainter::balloonSkin),
     };
 }
 

@@ -1,0 +1,35 @@
+// DevKeys: what the keys of the development mode do, as plain arithmetic the
+// tests can drive without a window.
+//
+//   Space           pause / resume
+//   Left / Right    one beat back / forward
+//   PageUp / Down   one bar (4 beats) back / forward
+//   Home            back to the script's start
+//   R               rebuild every shader program
+//   E               reset every effect
+//   V               print the resource report
+//   P               write pack.sh, which packs the script's resources
+#pragma once
+
+#include <cstdint>
+
+enum class DevAction { None, TogglePause, Seek, Restart, ReloadShaders, ResetEffects, Report, WritePackingScript };
+
+struct DevCommand {
+    DevAction action = DevAction::None;
+    // For Seek: rows to move, negative for back.
+    int32_t rows = 0;
+};
+
+namespace dev_keys {
+
+constexpr int32_t beatsPerBar = 4;
+
+// The command of an SDL key symbol; a beat is beatRows rows.
+DevCommand command(int key, int32_t beatRows);
+
+// The demo time a seek of rows from timeMs lands on: the start of the row
+// that many rows away, kept within [0, endMs].
+uint32_t seekTarget(uint32_t timeMs, int32_t rows, int rowRate, uint32_t endMs);
+
+}  // namespace dev_keys

@@ -1,0 +1,156 @@
+#include "DevMode.h"
+
+#include "CommandLine.h"
+#include "DevKeys.h"
+
+#include "core/ResourceLoader.h"
+#include "core/VKNDemosys.h"
+#include "resources/DataFBOPool.h"
+#include "script/ParameterCollection.h"
+#include "script/ParameterGroup.h"
+#include "script/TimePosition.h"
+#include "time/Timer.h"
+#include "time/TrackContainer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+constexpr uint32_t pollIntervalMs = 250;
+constexpr uint32_t captionIntervalMs = 500;
+
+FrameBufferObject* findTarget(const std::string& name) {
+    return VKNDemosys::fboPool->hasFBO(name) ? VKNDemosys::fboPool->getFBO(name) : nullptr;
+}
+
+}  // namespace
+
+DevMode::DevMode(VKNDemosys& demosys, const CommandLine& options)
+    : demosys(demosys), beatRows(options.beatRows), syncHost(options.syncHost), syncPort(options.syncPort) {}
+
+DevMode::~DevMode() = default;
+
+void DevMode::attach() {
+    // Half a second of rows unless told: the production's beat at 120 BPM.
+    if (beatRows == 0) beatRows = std::max(VKNDemosys::tracks->getRowRate() / 2, 1);
+    const ParameterGroup& paths = VKNDemosys::systemBlock("paths");
+    shaders.start(VKNDemosys::parameters->get("shaders"), paths.get("shaders"));
+    if (paths.has("tracks")) {
+        timeline = std::make_unique<TimelineFile>(paths.get("tracks") + "timeline.txt");
+        timeline->start(*VKNDemosys::tracks, findTarget);
+    }
+    if (!syncHost.empty()) {
+        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer, [this] { return saveTimeline(); });
+        sync->connect(syncHost, syncPort);
+    }
+    SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+    demosys.setFrameStartHook([this] { onFrameStart(); });
+    demosys.setKeyHook([this](int key) { onKey(key); });
+    std::cout << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
+              << "Home, R, E, V, P, Escape" << std::endl;
+}
+
+bool DevMode::saveTimeline() {
+    if (!timeline) {
+        std::cout << "The script's paths name no tracks directory: no timeline to save" << std::endl;
+        return false;
+    }
+    return timeline->save(*VKNDemosys::tracks);
+}
+
+void DevMode::detach() {
+    demosys.setFrameStartHook(nullptr);
+    demosys.setKeyHook(nullptr);
+}
+
+void DevMode::onFrameStart() {
+    const uint32_t now = SDL_GetTicks();
+    if (!started) {
+        // The start-up hides the pointer, which a window being worked in needs.
+        SDL_ShowCursor(SDL_ENABLE);
+        lastCaption = lastPoll = now;
+        started = true;
+    }
+    pollFiles(now);
+    if (sync) sync->update();
+    updateCaption(now);
+}
+
+void DevMode::pollFiles(uint32_t now) {
+    if (now - lastPoll < pollIntervalMs) return;
+    lastPoll = now;
+    shaders.poll(*VKNDemosys::shaderPool);
+    if (timeline) timeline->poll(*VKNDemosys::tracks, findTarget);
+}
+
+void DevMode::updateCaption(uint32_t now) {
+    ++framesSinceCaption;
+    if (now - lastCaption < captionIntervalMs) return;
+    fps = static_cast<float>(framesSinceCaption) * 1000.0f / static_cast<float>(now - lastCaption);
+    framesSinceCaption = 0;
+    lastCaption = now;
+    showCaption();
+}
+
+void DevMode::showCaption() const {
+    const Timer& clock = *VKNDemosys::timer;
+    TimePosition time;
+    time.fromMilliseconds(clock.getTime());
+    char caption[160];
+    std::snprintf(caption, sizeof caption, "Halvane [dev]  %d:%02d:%03d  row %u  %.1f fps%s%s", time.getMinutes(),
+                  time.getSeconds(), time.getMilliseconds(), clock.getRow(), fps, clock.isPaused() ? "  paused" : "",
+                  sync && sync->isConnected() ? "  sync" : "");
+    SDL_WM_SetCaption(caption, nullptr);
+}
+
+// The script's stop, or the music's end when that comes first.
+uint32_t DevMode::endTime() const {
+    const uint32_t stop = VKNDemosys::scriptStop().getTotal();
+    const uint32_t length = VKNDemosys::timer->getLength();
+    return length > 0 ? std::min(stop, length) : stop;
+}
+
+void DevMode::seekTo(uint32_t timeMs) {
+    VKNDemosys::timer->setTime(timeMs);
+    showCaption();
+}
+
+// The script the 7-Zip command line runs to pack what the script uses.
+void DevMode::writePackingScript(const ResourceLoader& loader) {
+    const char* file = "pack.sh";
+    if (loader.writePackingScript("7zz", file)) {
+        std::cout << "Wrote " << file << ": sh " << file << " packs the script's resources into resources.7z"
+                  << std::endl;
+    } else {
+        std::cout << "Cannot write " << file << std::endl;
+    }
+}
+
+void DevMode::onKey(int key) {
+    Timer& clock = *VKNDemosys::timer;
+    ResourceLoader& loader = demosys.getResourceLoader();
+    const DevCommand command = dev_keys::command(key, beatRows);
+    switch (command.action) {
+    case DevAction::TogglePause:
+        if (clock.isPaused()) {
+            clock.play();
+        } else {
+            clock.pause();
+        }
+        showCaption();
+        break;
+    case DevAction::Seek:
+        seekTo(dev_keys::seekTarget(clock.getTime(), command.rows, clock.getRowRate(), endTime()));
+        break;
+    case DevAction::Restart: seekTo(VKNDemosys::scriptStart().getTotal()); break;
+    case DevAction::ReloadShaders: loader.reloadShaders(); break;
+    case DevAction::ResetEffects: loader.resetEffects(); break;
+    case DevAction::Report: loader.printResourceReport(); break;
+    case DevAction::WritePackingScript: writePackingScript(loader); break;
+    case DevAction::None: break;
+    }
+}

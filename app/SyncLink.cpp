@@ -1,0 +1,167 @@
+#include "SyncLink.h"
+
+#include "time/InterpolateKeyframe.h"
+#include "time/Timer.h"
+#include "time/TrackContainer.h"
+
+#include <iostream>
+
+namespace {
+
+// The interpolation nearest to an editor key type; false for an unknown type.
+bool interpolationOf(uint8_t keyType, uint32_t& interpolation) {
+    switch (keyType) {
+    case sync_protocol::Step: interpolation = Hold; return true;
+    case sync_protocol::Linear: interpolation = Linear; return true;
+    case sync_protocol::Smooth: interpolation = Linear; return true;
+    case sync_protocol::Ramp: interpolation = Quadratic; return true;
+    default: return false;
+    }
+}
+
+// The first millisecond of a row, rounded up so that the clock reads that
+// very row back (a row is not a whole number of milliseconds at every rate).
+uint32_t rowStart(uint32_t row, int rowRate) {
+    const uint64_t rate = static_cast<uint64_t>(rowRate > 0 ? rowRate : 1);
+    const uint64_t ms = (static_cast<uint64_t>(row) * 1000 + rate - 1) / rate;
+    return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
+}
+
+}  // namespace
+
+SyncLink::SyncLink(TrackContainer& tracks, Timer& clock, std::function<bool()> save)
+    : tracks(tracks), clock(clock), save(std::move(save)) {}
+
+void SyncLink::collectTracks() {
+    names.clear();
+    byIndex.clear();
+    for (const auto& [instance, set] : tracks.getSets()) {
+        for (int i = 0; i < set->getTrackCount(); ++i) {
+            TrackInterpolate& track = set->getTrackAt(i);
+            const std::string name = instance + ":" + track.getName();
+            if (name.size() > sync_protocol::maxTrackNameSize) {
+                std::cout << "Sync: track name too long for the editor, not linked: " << name.substr(0, 64) << "..."
+                          << std::endl;
+                continue;
+            }
+            names.push_back(name);
+            byIndex.push_back(&track);
+        }
+    }
+    fromEditor.assign(byIndex.size(), false);
+}
+
+bool SyncLink::connect(const std::string& host, uint16_t port) {
+    collectTracks();
+    pending.clear();
+    reportedRow = UINT32_MAX;
+    if (!connection.open(host, port, timeoutMs)) {
+        std::cout << "Sync: " << connection.getError() << "; playing with the demo's own tracks" << std::endl;
+        return false;
+    }
+    for (const std::string& name : names) {
+        if (!connection.send(sync_protocol::getTrack(name))) {
+            drop(connection.getError());
+            return false;
+        }
+    }
+    std::cout << "Sync: linked to the editor at " << host << ":" << port << ", " << names.size() << " tracks"
+              << std::endl;
+    return true;
+}
+
+void SyncLink::drop(const std::string& why) {
+    connection.close();
+    pending.clear();
+    std::cout << "Sync: " << why << "; the link is closed, playing on with the tracks as they are" << std::endl;
+}
+
+void SyncLink::update() {
+    if (!connection.isOpen()) return;
+    if (!connection.receive(pending, maxBytesPerFrame)) {
+        const std::string why = connection.getError();
+        drop(pending.empty() ? why : why + " in the middle of a message");
+        return;
+    }
+    size_t offset = 0;
+    while (connection.isOpen()) {
+        sync_protocol::Message message;
+        size_t used = 0;
+        std::string error;
+        const sync_protocol::Parsed parsed =
+            sync_protocol::parse(pending.data() + offset, pending.size() - offset, message, used, error);
+        if (parsed == sync_protocol::Parsed::Incomplete) break;
+        if (parsed == sync_protocol::Parsed::Invalid) {
+            drop("the editor sent an " + error);
+            return;
+        }
+        offset += used;
+        if (!handle(message)) return;
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(offset));
+    reportRow();
+}
+
+bool SyncLink::handle(const sync_protocol::Message& message) {
+    switch (message.command) {
+    case sync_protocol::SetKey: setKey(message); break;
+    case sync_protocol::DeleteKey: deleteKey(message); break;
+    case sync_protocol::SetRow: setRow(message.row); break;
+    case sync_protocol::Pause: setPaused(message.paused); break;
+    case sync_protocol::SaveTracks:
+        if (save) save();
+        break;
+    default: break;
+    }
+    return connection.isOpen();
+}
+
+void SyncLink::setKey(const sync_protocol::Message& message) {
+    uint32_t interpolation = Linear;
+    if (message.track >= byIndex.size()) {
+        std::cout << "Sync: key for unknown track " << message.track << " ignored" << std::endl;
+        return;
+    }
+    if (!interpolationOf(message.keyType, interpolation)) {
+        std::cout << "Sync: key of unknown type " << static_cast<int>(message.keyType) << " on "
+                  << names[message.track] << " ignored" << std::endl;
+        return;
+    }
+    TrackInterpolate& track = *byIndex[message.track];
+    if (!fromEditor[message.track]) {
+        track.replaceKeyframes({});
+        fromEditor[message.track] = true;
+    }
+    track.addKeyframe({message.row, message.value, interpolation});
+}
+
+void SyncLink::deleteKey(const sync_protocol::Message& message) {
+    if (message.track >= byIndex.size()) {
+        std::cout << "Sync: deletion on unknown track " << message.track << " ignored" << std::endl;
+        return;
+    }
+    byIndex[message.track]->removeKeyframe(message.row);
+}
+
+void SyncLink::setRow(uint32_t row) {
+    clock.setTime(rowStart(row, clock.getRowRate()));
+    reportedRow = row;
+}
+
+void SyncLink::setPaused(bool paused) {
+    if (paused == clock.isPaused()) return;
+    if (paused) {
+        clock.pause();
+    } else {
+        clock.play();
+    }
+}
+
+// The editor's cursor follows the demo when the demo moves by itself (playing,
+// or seeking by key); a row the editor set is not echoed.
+void SyncLink::reportRow() {
+    const uint32_t row = clock.getRow();
+    if (row == reportedRow) return;
+    reportedRow = row;
+    if (!connection.send(sync_protocol::setRow(row))) drop(connection.getError());
+}

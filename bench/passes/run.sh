@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Frame cost of each full-screen pass at 1280x720, beside its floor (one
+# plain full-screen textured quad): the timedemo of each two-second stretch
+# of this fixture. Needs a build (tools/build.sh); under Xvfb when there is
+# no display. Prints one line per effect: its median frame time in ms, the
+# lowest of ROUNDS runs (3 by default), and that time over the floor's.
+#
+#   bench/passes/run.sh [build directory]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$here/resources" "$work/"
+cp -r "$root/resources/definitions" "$root/resources/shaders" "$work/resources/"
+mkdir -p "$work/resources/graphics"
+for picture in sky_north hstripes noise broadcast_frame; do
+  cp "$build/content/resources/graphics/$picture.png" "$work/resources/graphics/"
+done
+"$build/tools/trackc/trackc" compile "$here/timeline.txt" "$work/resources/tracks/" >/dev/null
+cd "$work"
+run=()
+[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
+export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+effects=(floor crossfade blend distort laplacian lens pixelate overlay fade)
+rounds=${ROUNDS:-3}
+# One timedemo of a stretch: its median frame time.
+median_of() {
+  "${run[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 30 --from "$1" --to "$2" |
+    sed -nE 's/^Frame time \(ms\): mean [0-9.]+, median ([0-9.]+).*/\1/p'
+}
+echo "median frame time in ms, the lowest of $rounds runs (other load on the machine only adds)"
+printf '%-10s %9s %9s\n' effect "ms" "x floor"
+floor=""
+for i in "${!effects[@]}"; do
+  # The first frame of a stretch may still show the stretch before.
+  from="0:$((2 * i)):100"
+  to="0:$((2 * i + 1)):950"
+  best=""
+  for ((round = 0; round < rounds; ++round)); do
+    ms=$(median_of "$from" "$to")
+    if [ -z "$best" ] || awk -v a="$ms" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$ms; fi
+  done
+  [ -n "$floor" ] || floor=$best
+  printf '%-10s %9s %9s\n' "${effects[$i]}" "$best" "$(awk -v a="$best" -v b="$floor" 'BEGIN { printf "%.1f", a / b }')"
+done

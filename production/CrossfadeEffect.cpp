@@ -1,0 +1,48 @@
+#include "CrossfadeEffect.h"
+
+#include "core/DeviceSpace.h"
+#include "core/FullscreenQuad.h"
+#include "core/VKNDemosys.h"
+#include "resources/DataFBOPool.h"
+#include "resources/DataShaderPool.h"
+#include "script/ParameterGroup.h"
+
+namespace {
+
+const char* const trackNames[] = {"factor1", "factor2"};
+
+}  // namespace
+
+std::unique_ptr<Effect> CrossfadeEffect::clone() const { return std::make_unique<CrossfadeEffect>(); }
+
+void CrossfadeEffect::declareTracks() {
+    for (const char* name : trackNames) declareTrack(name);
+}
+
+void CrossfadeEffect::init() {
+    const std::string name1 = parameterGroup->get("buffer1");
+    const std::string name2 = parameterGroup->get("buffer2");
+    const std::string shaderName = parameterGroup->get("shader");
+    buffer1 = VKNDemosys::fboPool->get(name1);
+    buffer2 = VKNDemosys::fboPool->get(name2);
+    shader = VKNDemosys::shaderPool->getShader(shaderName);
+    checkResource(buffer1, "framebuffer", name1);
+    checkResource(buffer2, "framebuffer", name2);
+    checkResource(shader, "shader", shaderName);
+    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
+}
+
+// The corners run counter-clockwise from the top left: the winding of
+// drawFromBottomLeft, whose rectangle and texture mapping are the same.
+void CrossfadeEffect::draw(int32_t time, int32_t) {
+    if (!shader || !buffer1 || !buffer2) return;
+    DeviceSpace::begin();
+    shader->use();
+    shader->setUniform1f("buffer1_factor", sample(tracks[Factor1], time));
+    shader->setUniform1f("buffer2_factor", sample(tracks[Factor2], time));
+    shader->setTexture0("buffer1", buffer1->getTexture());
+    shader->setTexture1("buffer2", buffer2->getTexture());
+    FullscreenQuad::drawFromBottomLeft();
+    shader->unuse();
+    DeviceSpace::end();
+}

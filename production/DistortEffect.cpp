@@ -1,0 +1,86 @@
+#include "DistortEffect.h"
+
+#include "core/DeviceSpace.h"
+#include "core/FullscreenQuad.h"
+#include "core/VKNDemosys.h"
+#include "resources/DataFBOPool.h"
+#include "resources/DataShaderPool.h"
+#include "resources/DataTexturePool.h"
+#include "script/ParameterGroup.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+const char* const inputNames[] = {"offscreen", "offscreen2", "offscreen3", "offscreen4"};
+
+// The noise and stripe clocks count seconds of demo time.
+constexpr float secondsPerMs = 0.001f;
+
+}  // namespace
+
+std::unique_ptr<Effect> DistortEffect::clone() const { return std::make_unique<DistortEffect>(); }
+
+void DistortEffect::declareTracks() { declareTrack("source"); }
+
+void DistortEffect::reset() {
+    noiseTime = 0.0f;
+    stripeTime = 0.0f;
+}
+
+void DistortEffect::init() {
+    reset();
+    const std::string shaderName = parameterGroup->get("distort");
+    const std::string stripesName = parameterGroup->get("hstripes");
+    const std::string noiseName = parameterGroup->get("noise");
+    shader = VKNDemosys::shaderPool->getShader(shaderName);
+    stripes = VKNDemosys::texturePool->getTexture(stripesName);
+    noise = VKNDemosys::texturePool->getTexture(noiseName);
+    checkResource(shader, "shader", shaderName);
+    checkResource(stripes, "texture", stripesName);
+    checkResource(noise, "texture", noiseName);
+    if (stripes) stripes->setWrap(GL_REPEAT);
+    // A missing input only blanks the frames whose "source" picks it.
+    for (int i = 0; i < inputCount; ++i) {
+        inputs[i] = VKNDemosys::fboPool->get(inputNames[i]);
+        checkResource(inputs[i], "framebuffer", inputNames[i], Missing::StepSkipped);
+    }
+    sourceTrack = getTrack("source");
+}
+
+int DistortEffect::inputIndex(float source) {
+    if (source > 1.5f && source < 2.5f) return 1;
+    if (source > 2.5f && source < 3.5f) return 2;
+    if (source > 3.5f && source < 4.5f) return 3;
+    return 0;
+}
+
+void DistortEffect::setUniforms(const FrameBufferObject& input) const {
+    shader->setTexture0("Texture0", input.getTexture());
+    shader->setTexture1("Texture1", stripes);
+    shader->setTexture2("Texture2", noise);
+    shader->setUniform1f("Brightness", 0.0f);
+    shader->setUniform1f("Contrast", 0.5f);
+    shader->setUniform1f("NoiseFrame", noiseTime);
+    shader->setUniform1f("NoiseSpeed", 2.0f);
+    shader->setUniform1f("NoiseRamp", 8.0f);
+    shader->setUniform1f("hNoiseFrame", stripeTime);
+    shader->setUniform1f("hNoiseSpeed", 4.0f);
+}
+
+void DistortEffect::draw(int32_t time, int32_t delta) {
+    if (!shader || !stripes || !noise) return;
+    FrameBufferObject* input = inputs[inputIndex(sample(sourceTrack, time))];
+    if (!input) return;
+    DeviceSpace::begin();
+    shader->use();
+    setUniforms(*input);
+    glDisable(GL_DEPTH_TEST);
+    FullscreenQuad::drawFromBottomLeft();
+    shader->unuse();
+    noiseTime += static_cast<float>(delta) * secondsPerMs;
+    stripeTime += static_cast<float>(delta) * secondsPerMs;
+    DeviceSpace::end();
+    glEnable(GL_DEPTH_TEST);
+    input->setNeedsClear(true);
+}

@@ -1,0 +1,68 @@
+#include "LaplacianEffect.h"
+
+#include "core/DeviceSpace.h"
+#include "core/FullscreenQuad.h"
+#include "core/VKNDemosys.h"
+#include "resources/DataFBOPool.h"
+#include "resources/DataShaderPool.h"
+#include "script/ParameterGroup.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+// One texel of the 1024-wide inputs the shaders were tuned for.
+constexpr float viewportStep = 1.0f / 1024.0f;
+
+}  // namespace
+
+std::unique_ptr<Effect> LaplacianEffect::clone() const { return std::make_unique<LaplacianEffect>(); }
+
+void LaplacianEffect::init() {
+    const std::string sourceName = parameterGroup->get("source_buffer");
+    const std::string temporaryName = parameterGroup->get("tmp_buffer");
+    laplacian = VKNDemosys::shaderPool->getShader("laplacian");
+    dilation = VKNDemosys::shaderPool->getShader("dilate");
+    source = VKNDemosys::fboPool->get(sourceName);
+    temporary = VKNDemosys::fboPool->get(temporaryName);
+    checkResource(laplacian, "shader", "laplacian");
+    checkResource(dilation, "shader", "dilate");
+    checkResource(source, "framebuffer", sourceName);
+    checkResource(temporary, "framebuffer", temporaryName);
+}
+
+// First pass: the source's edges in red into the temporary target.
+void LaplacianEffect::findEdges() const {
+    DeviceSpace::begin();
+    temporary->bind();
+    temporary->setNeedsClear(true);
+    laplacian->use();
+    laplacian->setTexture0("Texture", source->getTexture());
+    laplacian->setUniform1f("contrast", 2.0f);
+    laplacian->setUniform3f("color", 1.0f, 0.0f, 0.0f);
+    laplacian->setUniform1f("viewportStep", viewportStep);
+    FullscreenQuad::draw();
+    laplacian->unuse();
+    temporary->unbind();
+    DeviceSpace::end();
+}
+
+// Second pass, into the target current when draw began. It saves the
+// matrices anew: unbinding the last target reloads the screen's projection.
+void LaplacianEffect::dilate() const {
+    DeviceSpace::begin();
+    dilation->use();
+    dilation->setTexture0("Texture", temporary->getTexture());
+    dilation->setUniform1f("viewportStep", viewportStep);
+    FullscreenQuad::draw();
+    dilation->unuse();
+    DeviceSpace::end();
+}
+
+void LaplacianEffect::draw(int32_t, int32_t) {
+    if (!laplacian || !dilation || !source || !temporary) return;
+    glDisable(GL_CULL_FACE);
+    findEdges();
+    dilate();
+    glEnable(GL_CULL_FACE);
+}

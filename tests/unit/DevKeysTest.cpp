@@ -1,0 +1,58 @@
+#include "DevKeys.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DevKeys, KeysAndTheirSteps) {
+    const struct {
+        int key;
+        DevAction action;
+        int32_t rows;
+    } cases[] = {
+        {SDLK_SPACE, DevAction::TogglePause, 0}, {SDLK_LEFT, DevAction::Seek, -10},
+        {SDLK_RIGHT, DevAction::Seek, 10},       {SDLK_PAGEUP, DevAction::Seek, -40},
+        {SDLK_PAGEDOWN, DevAction::Seek, 40},    {SDLK_HOME, DevAction::Restart, 0},
+        {SDLK_r, DevAction::ReloadShaders, 0},   {SDLK_e, DevAction::ResetEffects, 0},
+        {SDLK_v, DevAction::Report, 0},          {SDLK_p, DevAction::WritePackingScript, 0},
+        {SDLK_a, DevAction::None, 0},
+        {SDLK_ESCAPE, DevAction::None, 0},
+    };
+    for (const auto& c : cases) {
+        const DevCommand command = dev_keys::command(c.key, 10);
+        EXPECT_EQ(command.action, c.action) << c.key;
+        EXPECT_EQ(command.rows, c.rows) << c.key;
+    }
+    EXPECT_EQ(dev_keys::command(SDLK_PAGEDOWN, 6).rows, 24) << "a bar is four beats of any size";
+}
+
+TEST(DevKeys, SeekTargets) {
+    const struct {
+        uint32_t time;
+        int32_t rows;
+        int rate;
+        uint32_t end;
+        uint32_t expected;
+    } cases[] = {
+        {0, 10, 20, 64000, 500},           // one beat of the production's grid
+        {1234, 10, 20, 64000, 1700},       // row 24 -> row 34
+        {1234, -10, 20, 64000, 700},       // row 24 -> row 14
+        {1234, 0, 20, 64000, 1200},        // the start of the current row
+        {300, -10, 20, 64000, 0},          // clamped at 0
+        {0, -40, 20, 64000, 0},            //
+        {63900, 10, 20, 64000, 64000},     // clamped at the end
+        {64000, 40, 20, 64000, 64000},     //
+        {1000, 10, 30, 64000, 1333},       // row 30 -> row 40 at 30 rows per second
+        {1000, 10, 1000, 64000, 1010},     // a row is a millisecond
+        {4294967295u, 10, 1000, 4294967295u, 4294967295u},  // no wrap near the clock's end
+        {4294967295u, -1, 1000, 4294967295u, 4294967294u},
+        {5000, -2147483647, 20, 64000, 0},  // an absurd step still lands inside
+        {5000, 2147483647, 20, 64000, 64000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dev_keys::seekTarget(c.time, c.rows, c.rate, c.end), c.expected)
+            << c.time << " " << c.rows << " " << c.rate;
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The live link to a sync-tracker editor, against a scripted editor on a
+// local socket (127.0.0.1 only).
+#include "../support/CaptureStdout.h"
+#include "../support/ScratchDirectory.h"
+#include "SyncLink.h"
+#include "TimelineFile.h"
+#include "TimelineParser.h"
+#include "time/Timer.h"
+#include "time/TrackContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+uint32_t fakeNow = 0;
+uint32_t fakeTicks() { return fakeNow; }
+
+std::vector<uint8_t> bytes(std::initializer_list<int> list) {
+    std::vector<uint8_t> out;
+    for (int b : list) out.push_back(static_cast<uint8_t>(b));
+    return out;
+}
+
+std::vector<uint8_t> setKey(uint32_t track, uint32_t row, float value, uint8_t type) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::vector<uint8_t> out{0};
+    for (uint32_t word : {track, row, bits})
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(word >> shift));
+    out.push_back(type);
+    return out;
+}
+
+std::vector<uint8_t> rowMessage(uint8_t command, uint32_t track, uint32_t row) {
+    std::vector<uint8_t> out{command};
+    if (command == 1)
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(track >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(row >> shift));
+    return out;
+}
+
+// The editor's side: listens on 127.0.0.1, answers the greeting from a
+// thread (the demo waits for it), then is driven by the test.
+class ScriptedEditor {
+public:
+    ScriptedEditor() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(listener, reinterpret_cast<sockaddr*>(&address), length);
+        listen(listener, 1);
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~ScriptedEditor() {
+        if (answering.joinable()) answering.join();
+        if (client >= 0) close(client);
+        close(listener);
+    }
+
+    void answerGreeting(const std::string& answer = "hello, demo!") {
+        answering = std::thread([this, answer] {
+            client = accept(listener, nullptr, nullptr);
+            // Each message leaves at once, as an editor's edits do.
+            const int on = 1;
+            setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            greeting = asText(read(19));
+            ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        });
+    }
+    void joinGreeting() { answering.join(); }
+
+    // What arrives within a second, at most count bytes.
+    std::vector<uint8_t> read(size_t count) {
+        std::vector<uint8_t> data;
+        while (data.size() < count && waitForData(1000)) {
+            uint8_t chunk[256];
+            const ssize_t got = recv(client, chunk, std::min(sizeof chunk, count - data.size()), 0);
+            if (got <= 0) break;
+            data.insert(data.end(), chunk, chunk + got);
+        }
+        return data;
+    }
+    bool waitForData(int timeoutMs) const {
+        pollfd entry{client, POLLIN, 0};
+        return poll(&entry, 1, timeoutMs) > 0;
+    }
+
+    std::vector<std::string> trackRequests(size_t count) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < count; ++i) {
+            const std::vector<uint8_t> head = read(5);
+            if (head.size() != 5 || head[0] != 2) break;
+            const uint32_t length = static_cast<uint32_t>(head[1]) << 24 | head[2] << 16 | head[3] << 8 | head[4];
+            names.push_back(asText(read(length)));
+        }
+        return names;
+    }
+
+    void send(const std::vector<uint8_t>& data) { ::send(client, data.data(), data.size(), MSG_NOSIGNAL); }
+    void hangUp() {
+        close(client);
+        client = -1;
+    }
+
+    static std::string asText(const std::vector<uint8_t>& data) { return std::string(data.begin(), data.end()); }
+
+    int listener = -1;
+    int client = -1;
+    uint16_t port = 0;
+    std::string greeting;
+    std::thread answering;
+};
+
+// Two instances as the track stage builds them, with the timeline's keys.
+std::unique_ptr<TrackContainer> demoTracks() {
+    auto tracks = std::make_unique<TrackContainer>();
+    TimelineParser parser;
+    EXPECT_TRUE(parser.parse("instance glow priority 0\n  start 0 screen\n  stop 100\n  track radius\n    0 linear 1\n"
+                             "  track strength\ninstance logo priority 1\n  track alpha\n    0 hold 0.5\n",
+                             *tracks));
+    return tracks;
+}
+
+class SyncLinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fakeNow = 1000;
+        clock.setTickSource(fakeTicks);
+        clock.init();
+    }
+
+    // Connects and takes the three track requests.
+    void link() {
+        editor.answerGreeting();
+        ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
+        editor.joinGreeting();
+        ASSERT_EQ(editor.trackRequests(3).size(), 3u);
+    }
+
+    // Lets the link read what the editor sent (the bytes are on the loopback
+    // at once, but give the kernel a moment).
+    void deliver(const std::vector<uint8_t>& data) {
+        editor.send(data);
+        usleep(20000);
+        sync.update();
+    }
+
+    const std::vector<InterpolateKeyframe>& keys(const char* instance, const char* track) {
+        return tracks->getTrackSet(instance)->getTrack(track)->getKeyframes();
+    }
+
+    ScriptedEditor editor;
+    std::unique_ptr<TrackContainer> tracks = demoTracks();
+    Timer clock{20};
+    int saves = 0;
+    SyncLink sync{*tracks, clock, [this] {
+                      ++saves;
+                      return true;
+                  }};
+};
+
+TEST_F(SyncLinkTest, GreetsAndRequestsEveryValueTrackByInstanceAndName) {
+    CaptureStdout out;
+    editor.answerGreeting();
+    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    EXPECT_EQ(editor.greeting, "hello, synctracker!");
+    const std::vector<std::string> expected = {"glow:radius", "glow:strength", "logo:alpha"};
+    EXPECT_EQ(editor.trackRequests(3), expected);
+    EXPECT_EQ(sync.getTrackNames(), expected);
+    EXPECT_TRUE(sync.isConnected());
+    EXPECT_NE(out.text().find("Sync: linked to the editor at 127.0.0.1:"), std::string::npos);
+}
+
+TEST_F(SyncLinkTest, KeysFromTheEditorReplaceTheTracksKeysAndMapTheirTypes) {
+    link();
+    TrackInterpolate* radius = tracks->getTrackSet("glow")->getTrack("radius");
+    std::vector<uint8_t> burst = setKey(0, 10, 2.5f, 1);
+    for (const auto& more : {setKey(0, 20, 4.5f, 0), setKey(0, 30, 1.0f, 2), setKey(1, 5, -1.0f, 3)})
+        burst.insert(burst.end(), more.begin(), more.end());
+    // The last message arrives in two parts.
+    deliver(std::vector<uint8_t>(burst.begin(), burst.end() - 6));
+    EXPECT_EQ(keys("glow", "strength").size(), 0u) << "a truncated message waits for the rest";
+    deliver(std::vector<uint8_t>(burst.end() - 6, burst.end()));
+
+    ASSERT_EQ(keys("glow", "radius").size(), 3u) << "the timeline's key at row 0 gave way to the editor's";
+    EXPECT_EQ(keys("glow", "radius")[0].row, 10u);
+    EXPECT_EQ(keys("glow", "radius")[0].interpolation, Linear);
+    EXPECT_EQ(keys("glow", "radius")[1].interpolation, Hold);
+    EXPECT_EQ(keys("glow", "radius")[2].interpolation, Linear) << "smooth is nearest to linear";
+    ASSERT_EQ(keys("glow", "strength").size(), 1u);
+    EXPECT_EQ(keys("glow", "strength")[0].interpolation, Quadratic);
+    EXPECT_EQ(keys("glow", "strength")[0].value, -1.0f);
+    EXPECT_FLOAT_EQ(radius->getValue(750), 3.5f) << "the next frame samples the new keys";
+    EXPECT_EQ(keys("logo", "alpha").size(), 1u) << "a track the editor sent nothing for keeps its keys";
+
+    deliver(rowMessage(1, 0, 20));
+    deliver(rowMessage(1, 0, 21));
+    ASSERT_EQ(keys("glow", "radius").size(), 2u);
+    EXPECT_EQ(keys("glow", "radius")[1].row, 30u);
+    EXPECT_EQ(tracks->getTrackSet("glow")->getTrack("radius"), radius);
+}
+
+TEST_F(SyncLinkTest, FollowsTheEditorsRowAndPauseAndReportsItsOwnRow) {
+    link();
+    sync.update();
+    EXPECT_EQ(editor.read(5), bytes({3, 0, 0, 0, 0})) << "the row the demo stands on when linked";
+    deliver(bytes({4, 1}));
+    deliver(rowMessage(3, 0, 300));
+    EXPECT_TRUE(clock.isPaused());
+    EXPECT_EQ(clock.getTime(), 15000u);
+    EXPECT_FALSE(editor.waitForData(100)) << "the editor's row is not echoed";
+
+    deliver(bytes({4, 0}));
+    EXPECT_FALSE(clock.isPaused());
+    fakeNow += 1000;
+    sync.update();
+    EXPECT_EQ(editor.read(5), bytes({3, 0, 0, 1, 64})) << "row 320 while playing";
+    sync.update();
+    EXPECT_FALSE(editor.waitForData(100)) << "only a new row is reported";
+
+    deliver(bytes({4, 1}));
+    EXPECT_TRUE(clock.isPaused());
+    fakeNow += 1000;
+    sync.update();
+    EXPECT_EQ(clock.getRow(), 320u);
+}
+
+TEST_F(SyncLinkTest, AnEditorRowIsTheRowTheClockReadsAtEveryRate) {
+    Timer thirty(30);
+    thirty.setTickSource(fakeTicks);
+    thirty.init();
+    SyncLink odd(*tracks, thirty, nullptr);
+    editor.answerGreeting();
+    ASSERT_TRUE(odd.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    for (uint32_t row : {1u, 2u, 29u, 31u, 1000u}) {
+        editor.send(rowMessage(3, 0, row));
+        usleep(20000);
+        odd.update();
+        EXPECT_EQ(thirty.getRow(), row);
+    }
+    editor.read(5);
+    EXPECT_FALSE(editor.waitForData(100)) << "no row goes back to the editor";
+}
+
+TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
+    ScratchDirectory scratch;
+    scratch.write("timeline.txt", "instance glow priority 4\n  start 0 screen\n  stop 100\n  track radius\n"
+                                  "    0 linear 1\n");
+    TimelineFile timeline((scratch / "timeline.txt").string());
+    CaptureStdout out;
+    ASSERT_TRUE(timeline.start(*tracks, nullptr));
+    SyncLink saving(*tracks, clock, [&] { return timeline.save(*tracks); });
+    editor.answerGreeting();
+    ASSERT_TRUE(saving.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    std::vector<uint8_t> edit = setKey(0, 8, 0.75f, 3);
+    edit.push_back(5);
+    editor.send(edit);
+    usleep(20000);
+    saving.update();
+    EXPECT_EQ(ScratchDirectory::read(scratch / "timeline.txt"),
+              "instance glow priority 4\n  start 0 screen\n  stop 100\n  track radius\n    8 quadratic 0.75\n");
+}
+
+TEST_F(SyncLinkTest, ADroppedConnectionIsOneMessageAndTheTracksStay) {
+    link();
+    deliver(setKey(0, 4, 9.0f, 1));
+    CaptureStdout out;
+    editor.hangUp();
+    usleep(20000);
+    sync.update();
+    sync.update();
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_EQ(out.text(), "Sync: the editor closed the connection; the link is closed, playing on with the tracks "
+                          "as they are\n");
+    EXPECT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(SyncLinkTest, AConnectionDroppedInsideAMessageSaysSo) {
+    link();
+    CaptureStdout out;
+    editor.send(bytes({0, 0, 0}));
+    editor.hangUp();
+    usleep(20000);
+    sync.update();
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_NE(out.text().find("the editor closed the connection in the middle of a message"), std::string::npos);
+    EXPECT_EQ(keys("glow", "radius").size(), 1u);
+}
+
+TEST_F(SyncLinkTest, AnUnknownCommandByteClosesTheLink) {
+    link();
+    CaptureStdout out;
+    std::vector<uint8_t> data = setKey(0, 4, 9.0f, 1);
+    for (int b : {9, 0, 0, 0}) data.push_back(static_cast<uint8_t>(b));
+    deliver(data);
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_NE(out.text().find("Sync: the editor sent an unknown command byte 9; the link is closed"),
+              std::string::npos);
+    EXPECT_EQ(keys("glow", "radius").size(), 1u) << "what came before it is applied";
+    sync.update();
+}
+
+TEST_F(SyncLinkTest, KeysForUnknownTracksOrOfUnknownTypesAreIgnored) {
+    link();
+    CaptureStdout out;
+    std::vector<uint8_t> data = setKey(3, 4, 9.0f, 1);
+    for (const auto& more : {setKey(0xFFFFFFFF, 4, 9.0f, 1), setKey(0, 4, 9.0f, 7), rowMessage(1, 77, 1), bytes({5})})
+        data.insert(data.end(), more.begin(), more.end());
+    deliver(data);
+    EXPECT_TRUE(sync.isConnected());
+    EXPECT_EQ(out.text(), "Sync: key for unknown track 3 ignored\n"
+                          "Sync: key for unknown track 4294967295 ignored\n"
+                          "Sync: key of unknown type 7 on glow:radius ignored\n"
+                          "Sync: deletion on unknown track 77 ignored\n");
+    EXPECT_EQ(saves, 1) << "the messages after them are still followed";
+    EXPECT_EQ(keys("glow", "radius")[0].value, 1.0f);
+}
+
+TEST_F(SyncLinkTest, ARefusedConnectionIsOneMessage) {
+    const uint16_t closedPort = editor.port;
+    close(editor.listener);
+    editor.listener = socket(AF_INET, SOCK_STREAM, 0);
+    CaptureStdout out;
+    EXPECT_FALSE(sync.connect("127.0.0.1", closedPort));
+    sync.update();
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_EQ(out.text(), "Sync: cannot connect to 127.0.0.1:" + std::to_string(closedPort) +
+                              ": Connection refused; playing with the demo's own tracks\n");
+}
+
+TEST_F(SyncLinkTest, AWrongGreetingIsNoEditor) {
+    CaptureStdout out;
+    editor.answerGreeting("hello, world");
+    EXPECT_FALSE(sync.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    EXPECT_NE(out.text().find("no sync-tracker editor"), std::string::npos);
+}
+
+}  // namespace
