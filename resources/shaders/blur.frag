@@ -13,22 +13,16 @@ const vec2 axis = vec2(0.0, 1.0);
 const vec2 axis = vec2(1.0, 0.0);
 #endif
 
-// Loops need constant bounds; radii up to 8 texels.
-const int maxRadius = 8;
-
 void main()
 {
     vec2 centre = gl_TexCoord[0].st;
     vec2 texel = axis / texture_size;
     vec4 sum = vec4(0.0);
     float total = 0.0;
-    for (int i = -maxRadius; i <= maxRadius; ++i) {
-        float offset = float(i);
-        if (abs(offset) <= blur_radius) {
-            float weight = texture2D(kernel, vec2((offset / blur_radius + 1.0) * 0.5, 0.5)).r;
-            sum += texture2D(source, centre + texel * offset) * weight;
-            total += weight;
-        }
+    for (float offset = -blur_radius; offset <= blur_radius; offset += 1.0) {
+        float weight = texture2D(kernel, vec2((offset / blur_radius + 1.0) * 0.5, 0.5)).r;
+        sum += texture2D(source, centre + texel * offset) * weight;
+        total += weight;
     }
     gl_FragColor = total > 0.0 ? sum / total : vec4(0.0);
 }
