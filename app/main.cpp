@@ -12,7 +12,9 @@
 #include "DistortEffect.h"
 #include "FadeEffect.h"
 #include "FlagEffect.h"
+#include "FormationEffect.h"
 #include "FrameCapture.h"
+#include "GlowEffect.h"
 #include "HUDEffect.h"
 #include "HalvaneProgressBar.h"
 #include "HalvaneShaderCache.h"
@@ -20,14 +22,20 @@
 #include "LaplacianEffect.h"
 #include "LauncherChoice.h"
 #include "LensEffect.h"
+#include "MasterDroidEffect.h"
 #include "OverlayEffect.h"
+#include "ParticleBombEffect.h"
+#include "ParticleFormation.h"
+#include "ParticleSystemEffect.h"
 #include "PixelateEffect.h"
+#include "RadialBlurEffect.h"
 #include "RenderRange.h"
 #include "SkyboxEffect.h"
 #include "TextwriterEffect.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
 #include "VolumMetersEffect.h"
+#include "ZeppelinEffect.h"
 
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
@@ -46,7 +54,10 @@ namespace {
 // In the fixed registration order of the production's effect classes.
 void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("BlendEffect", new BlendEffect());
+    demosys.addEffectTemplate("GlowEffect", new GlowEffect());
+    demosys.addEffectTemplate("ParticleSystemEffect", new ParticleSystemEffect());
     demosys.addEffectTemplate("SkyboxEffect", new SkyboxEffect());
+    demosys.addEffectTemplate("ParticleFormation", new ParticleFormation());
     demosys.addEffectTemplate("OverlayEffect", new OverlayEffect());
     demosys.addEffectTemplate("DistortEffect", new DistortEffect());
     demosys.addEffectTemplate("FlagEffect", new FlagEffect());
@@ -58,8 +69,13 @@ void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("CrowdVUEffect", new CrowdVUEffect());
     demosys.addEffectTemplate("VolumMetersEffect", new VolumMetersEffect());
     demosys.addEffectTemplate("CameraLensEffect", new CameraLensEffect());
+    demosys.addEffectTemplate("ParticleBombEffect", new ParticleBombEffect());
     demosys.addEffectTemplate("HUDEffect", new HUDEffect());
+    demosys.addEffectTemplate("FormationEffect", new FormationEffect());
+    demosys.addEffectTemplate("MasterDroidEffect", new MasterDroidEffect());
+    demosys.addEffectTemplate("RadialBlurEffect", new RadialBlurEffect());
     demosys.addEffectTemplate("PixelateEffect", new PixelateEffect());
+    demosys.addEffectTemplate("ZeppelinEffect", new ZeppelinEffect());
     demosys.addEffectTemplate("CrossfadeEffect", new CrossfadeEffect());
 }
 

@@ -1,8 +1,8 @@
-// A textured layer tinted and faded by the effect's colour.
+// A plain texture: the picture as it is, for the shader cache's textured
+// objects (which set no colour) and the sky box.
 uniform sampler2D tex;
-uniform vec4 color;
 
 void main()
 {
-    gl_FragColor = texture2D(tex, gl_TexCoord[0].st) * color;
+    gl_FragColor = texture2D(tex, gl_TexCoord[0].st);
 }

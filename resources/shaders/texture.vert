@@ -1,4 +1,4 @@
-// A textured layer: passes the texture coordinate and the position through.
+// A plain texture: passes the texture coordinate and the position through.
 void main()
 {
     gl_TexCoord[0] = gl_MultiTexCoord0;

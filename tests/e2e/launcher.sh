@@ -20,11 +20,18 @@ launch() {
     sleep 0.1
   done
   [ -n "$window" ] || { kill $pid; echo "the launcher did not open"; cat "$log"; exit 1; }
-  case $action in
-    halt) xdotool mousemove --window "$window" 200 400 click 1 ;;
-    start) xdotool mousemove --window "$window" 100 400 click 1 ;;
-    escape) xdotool windowfocus --sync "$window" key Escape ;;
-  esac
+  # A window can show before it takes input (more so on a busy machine): act
+  # again while the launcher is still up.
+  local try
+  for try in 1 2 3 4 5 6; do
+    case $action in
+      halt) xdotool mousemove --window "$window" 200 400 click 1 ;;
+      start) xdotool mousemove --window "$window" 100 400 click 1 ;;
+      escape) xdotool windowfocus --sync "$window" key Escape ;;
+    esac
+    for i in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    xdotool search --onlyvisible --name "^Varkona Demosys v.1.0$" >/dev/null 2>&1 || break
+  done
   for i in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then kill $pid; echo "halvane did not end after '$action'"; cat "$log"; exit 1; fi
   wait $pid || { echo "halvane exited with $? after '$action'"; cat "$log"; exit 1; }

@@ -132,11 +132,9 @@ TEST_F(ProductionShaders, TexturedProgramsSampleTheMaterialsTexture) {
     // Green under the half-green light plus the sky light's green.
     expectProbes(lit, {{96, 128, {255, 0, 0, 255}}, {160, 128, {0, 158, 0, 255}}});
 
+    // The plain program needs no colour: the cache's textured objects set none.
     auto flat = buildProductionProgram("texture");
     ASSERT_TRUE(flat);
-    flat->use();
-    flat->setUniform4f("color", 1.0f, 1.0f, 1.0f, 1.0f);
-    flat->unuse();
     ShaderTexture plain(flat.get());
     expectProbes(plain, {{96, 128, red}, {160, 128, green}});
 

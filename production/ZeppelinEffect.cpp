@@ -1,0 +1,91 @@
+#include "ZeppelinEffect.h"
+
+#include "RobotTransShader.h"
+
+#include "core/DataEffectPool.h"
+#include "core/VKNDemosys.h"
+#include "render/ShaderCache.h"
+#include "resources/DataObjectPool.h"
+#include "resources/DataTexturePool.h"
+#include "scene/Scene.h"
+#include "scene/SceneNode.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+const char* const trackNames[] = {"ledscroll", "pos_x", "pos_y", "pos_z", "rot_x", "rot_y", "rot_z", "skyrot"};
+const char* const arenaName = "arena";
+const char* const balloonName = "Ballong";
+const char* const displayName = "Display";
+const char* const boxWestName = "box_west";
+const char* const screenName = "hover_screen_anim";
+const char* const skyboxName = "skybox";
+
+}  // namespace
+
+std::unique_ptr<Effect> ZeppelinEffect::clone() const { return std::make_unique<ZeppelinEffect>(); }
+
+void ZeppelinEffect::declareTracks() {
+    for (const char* name : trackNames) declareTrack(name);
+}
+
+void ZeppelinEffect::reset() {}
+
+// Only the arena is needed to draw at all; the balloon, its screen and the
+// sky are each one step of the draw.
+void ZeppelinEffect::init() {
+    arena = VKNDemosys::objectPool->get(arenaName);
+    checkResource(arena, "object", arenaName);
+    balloon = arena ? arena->getNode(balloonName) : nullptr;
+    display = arena ? arena->getNode(displayName) : nullptr;
+    if (arena) {
+        checkResource(balloon, "node", balloonName, Missing::StepSkipped);
+        checkResource(display, "node", displayName, Missing::Unused);
+    }
+    boxWest = VKNDemosys::texturePool->getTexture(boxWestName);
+    checkResource(boxWest, "texture", boxWestName, Missing::Unused);
+    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
+    ShaderCache* cache = ShaderCache::current();
+    screen = dynamic_cast<RobotTransShader*>(cache ? cache->find(screenName) : nullptr);
+    checkResource(screen, "scrolling shader instance", screenName, Missing::StepSkipped);
+    skybox = VKNDemosys::effectPool->get(skyboxName);
+    checkResource(skybox, "effect", skyboxName, Missing::StepSkipped);
+}
+
+float ZeppelinEffect::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
+
+// No push: the effects after this one in the frame see the same view.
+void ZeppelinEffect::placeView(int32_t time) const {
+    glTranslatef(sample(PosX, time), sample(PosY, time), sample(PosZ, time));
+    glRotatef(sample(RotX, time), 1.0f, 0.0f, 0.0f);
+    glRotatef(sample(RotY, time), 0.0f, 1.0f, 0.0f);
+    glRotatef(sample(RotZ, time), 0.0f, 0.0f, 1.0f);
+}
+
+void ZeppelinEffect::drawSky(int32_t time) const {
+    if (!skybox) return;
+    glPushMatrix();
+    glRotatef(sample(SkyRot, time), 0.0f, 1.0f, 0.0f);
+    skybox->draw(0, 0);
+    glPopMatrix();
+}
+
+// The whole subtree unrotated at the origin, at animation time 0, hidden or not.
+void ZeppelinEffect::drawBalloon() const {
+    if (!balloon) return;
+    balloon->setRotation(0.0f, 0.0f, 0.0f, true);
+    balloon->setPosition(0.0f, 0.0f, 0.0f, true);
+    balloon->drawTree(0.0f, true, 0, false);
+}
+
+void ZeppelinEffect::draw(int32_t time, int32_t) {
+    if (!arena) return;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    if (screen) screen->setOffsetU(sample(LedScroll, time));
+    placeView(time);
+    drawSky(time);
+    drawBalloon();
+    glDisable(GL_DEPTH_TEST);
+}

@@ -1,0 +1,129 @@
+#include "EffectHarness.h"
+
+#include "core/Effect.h"
+#include "core/GLError.h"
+#include "core/VKNDemosys.h"
+#include "resources/FileBuffer.h"
+#include "resources/ResourceAccess.h"
+#include "resources/FrameBufferObject.h"
+#include "resources/Shader.h"
+#include "resources/ShaderBuilder.h"
+#include "resources/Texture.h"
+#include "scene/ObjectFile.h"
+#include "scene/ObjectFileWriter.h"
+#include "scene/Scene.h"
+
+#include <cstdio>
+
+namespace {
+
+const std::string shaderDirectory = std::string(FIXTURES_DIR) + "/../../resources/shaders/";
+
+}  // namespace
+
+void EffectHarness::SetUp() {
+    GLTest::SetUp();
+    screen.resize(GLTestContext::width, GLTestContext::height);
+    VKNDemosys::screen = &screen;
+    VKNDemosys::texturePool = &textures;
+    VKNDemosys::shaderPool = &shaders;
+    VKNDemosys::fboPool = &fbos;
+    VKNDemosys::objectPool = &objects;
+}
+
+void EffectHarness::TearDown() {
+    EXPECT_EQ(FrameBufferObject::stackDepth(), 0) << "a test left targets bound";
+    EXPECT_TRUE(checkGLError("EffectHarness"));
+    effects.clear();
+    VKNDemosys::screen = nullptr;
+    VKNDemosys::texturePool = nullptr;
+    VKNDemosys::shaderPool = nullptr;
+    VKNDemosys::fboPool = nullptr;
+    VKNDemosys::objectPool = nullptr;
+    for (const std::string& path : objectFiles) std::remove(path.c_str());
+}
+
+Shader* EffectHarness::addProductionShader(const std::string& name, const std::vector<std::string>& list) {
+    ShaderBuilder builder([](const std::string& file) { return loadTextFile(file, Files); });
+    auto shader = std::make_unique<Shader>();
+    const bool built = builder.buildShader(*shader, shaderDirectory, list);
+    EXPECT_TRUE(built) << builder.getMessage() << shader->getErrorLog();
+    Shader* stored = shader.get();
+    shaders.add(name, std::move(shader));
+    return stored;
+}
+
+Shader* EffectHarness::addShader(const std::string& name, const std::string& vertex, const std::string& fragment) {
+    auto shader = std::make_unique<Shader>();
+    EXPECT_TRUE(shader->compileVertex(vertex)) << shader->getErrorLog();
+    EXPECT_TRUE(shader->compileFragment(fragment)) << shader->getErrorLog();
+    EXPECT_TRUE(shader->link()) << shader->getErrorLog();
+    Shader* stored = shader.get();
+    shaders.add(name, std::move(shader));
+    return stored;
+}
+
+FrameBufferObject* EffectHarness::addFBO(const std::string& name, int width, int height, bool depth) {
+    auto fbo = std::make_unique<FrameBufferObject>(width, height, depth, false);
+    FrameBufferObject* stored = fbo.get();
+    fbos.add(name, std::move(fbo));
+    fill(*stored, 0, 0, 0, 0);
+    return stored;
+}
+
+Texture* EffectHarness::addTexture(const std::string& name, int width, int height, const std::vector<RGBA>& texels) {
+    auto texture = std::make_unique<Texture>(width, height, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, texels.data());
+    texture->setFilter(GL_NEAREST);
+    Texture* stored = texture.get();
+    textures.add(name, std::move(texture));
+    return stored;
+}
+
+Scene* EffectHarness::addObject(const std::string& name, const ObjectData& data) {
+    const std::string path = testing::TempDir() + "effect_harness_" + name + ".obj";
+    objectFiles.push_back(path);
+    ObjectFileWriter writer;
+    EXPECT_TRUE(writer.save(data, path)) << writer.getError();
+    ObjectFile file(path);
+    std::unique_ptr<Scene> scene = file.load();
+    EXPECT_TRUE(scene) << file.getError();
+    Scene* stored = scene.get();
+    objects.add(name, std::move(scene));
+    return stored;
+}
+
+void EffectHarness::prepare(std::unique_ptr<Effect> effect, const std::string& instance,
+                            const std::string& className, const Settings& settings, const Keys& keys) {
+    auto group = std::make_unique<ParameterGroup>(instance);
+    group->set("class", className);
+    for (const auto& [key, value] : settings) group->set(key, value);
+    auto trackSet = std::make_unique<TrackSet>(instance);
+    for (const auto& [name, frames] : keys) {
+        auto track = std::make_unique<TrackInterpolate>(name);
+        for (const auto& [row, value] : frames) track->addKeyframe({row, value, Hold});
+        trackSet->addTrack(std::move(track));
+    }
+    effect->setParameterGroup(group.get());
+    effect->declareTracks();
+    effect->setTrackSet(trackSet.get());
+    effect->init();
+    groups.push_back(std::move(group));
+    trackSets.push_back(std::move(trackSet));
+    effects.push_back(std::move(effect));
+}
+
+RGBA EffectHarness::targetPixel(FrameBufferObject& target, int x, int y) {
+    RGBA rgba{};
+    target.bind();
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    target.unbind();
+    return rgba;
+}
+
+void EffectHarness::fill(FrameBufferObject& target, float r, float g, float b, float a) {
+    target.bind();
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    target.unbind();
+}

@@ -1,0 +1,88 @@
+// EffectHarness: the fixture for GL tests of effects that use pools, targets,
+// 3D objects and tracks. It installs its own texture, shader, framebuffer and
+// object pools and a 256 x 256 screen in VKNDemosys, builds shader programs
+// from the production's sources in resources/shaders/, and makes effects the
+// way the demo system does (parameter group, declared tracks, track set,
+// init). Tests draw into targets of their own and read them back with
+// targetPixel(), so the screen's letterbox never gets in the way.
+//
+//   class MyEffectDraw : public EffectHarness {};
+//   TEST_F(MyEffectDraw, Shows) {
+//       addProductionShader("blurx", {"blur"});
+//       auto& glow = makeEffect<GlowEffect>("glow", "GlowEffect", {{"blurx_shader", "blurx"}});
+//       ...
+//   }
+#pragma once
+
+#include "GLTestContext.h"
+
+#include "core/Effect.h"
+#include "core/ScreenSettings.h"
+#include "resources/DataFBOPool.h"
+#include "resources/DataObjectPool.h"
+#include "resources/DataShaderPool.h"
+#include "resources/DataTexturePool.h"
+#include "script/ParameterGroup.h"
+#include "time/TrackInterpolate.h"
+#include "time/TrackSet.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FrameBufferObject;
+class Scene;
+class Shader;
+class Texture;
+struct ObjectData;
+
+class EffectHarness : public GLTest {
+protected:
+    // Track name -> keyframes (row, value), each held until the next one.
+    using Keys = std::map<std::string, std::vector<std::pair<uint32_t, float>>>;
+    using Settings = std::map<std::string, std::string>;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds resources/shaders/<list[0]>.vert and .frag with the further items as defines.
+    Shader* addProductionShader(const std::string& name, const std::vector<std::string>& list);
+    Shader* addShader(const std::string& name, const std::string& vertex, const std::string& fragment);
+    FrameBufferObject* addFBO(const std::string& name, int width, int height, bool depth = false);
+    // Nearest-filtered RGBA texels, bottom row first.
+    Texture* addTexture(const std::string& name, int width, int height, const std::vector<RGBA>& texels);
+    // Written with ObjectFileWriter and loaded back as the engine loads objects.
+    Scene* addObject(const std::string& name, const ObjectData& data);
+
+    template <class E>
+    E& makeEffect(const std::string& instance, const std::string& className, const Settings& settings = {},
+                  const Keys& keys = {}) {
+        auto effect = std::make_unique<E>();
+        E& made = *effect;
+        prepare(std::move(effect), instance, className, settings, keys);
+        return made;
+    }
+
+public:
+    // A pixel of a target (origin bottom-left), read with the target bound.
+    static RGBA targetPixel(FrameBufferObject& target, int x, int y);
+    static void fill(FrameBufferObject& target, float r, float g, float b, float a);
+
+protected:
+    DataTexturePool textures;
+    DataShaderPool shaders;
+    DataFBOPool fbos;
+    DataObjectPool objects;
+    ScreenSettings screen;
+
+private:
+    void prepare(std::unique_ptr<Effect> effect, const std::string& instance, const std::string& className,
+                 const Settings& settings, const Keys& keys);
+
+    std::vector<std::unique_ptr<ParameterGroup>> groups;
+    std::vector<std::unique_ptr<TrackSet>> trackSets;
+    std::vector<std::unique_ptr<Effect>> effects;
+    std::vector<std::string> objectFiles;
+};
