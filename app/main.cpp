@@ -2,6 +2,7 @@
 // system with the production's loading screen, shader cache and effect
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
+#include "ArenaEffect.h"
 #include "BlendEffect.h"
 #include "CameraLensEffect.h"
 #include "CommandLine.h"
@@ -56,6 +57,7 @@ void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("BlendEffect", new BlendEffect());
     demosys.addEffectTemplate("GlowEffect", new GlowEffect());
     demosys.addEffectTemplate("ParticleSystemEffect", new ParticleSystemEffect());
+    demosys.addEffectTemplate("ArenaEffect", new ArenaEffect());
     demosys.addEffectTemplate("SkyboxEffect", new SkyboxEffect());
     demosys.addEffectTemplate("ParticleFormation", new ParticleFormation());
     demosys.addEffectTemplate("OverlayEffect", new OverlayEffect());

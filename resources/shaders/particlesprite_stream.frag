@@ -1,4 +1,5 @@
-// A sparkle: the sprite tinted by the particle's colour, fading with its life.
+// One sprite of a plume: the particle picture tinted and faded by the plume.
+// Point-sprite coordinate replacement fills in the texture coordinate.
 uniform sampler2D particle;
 varying vec4 colour;
 

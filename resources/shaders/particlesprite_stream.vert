@@ -1,39 +1,28 @@
-// Sparks and plumes: each particle leaves its start position at its start
-// time with its velocity (times SPREAD), falls a little and fades over its
-// life, then starts again. Time grows by 10 per second. Sprites shrink with
-// the distance d as PointSize / sqrt(1 + FALLOFF d^2).
+// A plume of point sprites streaming from its origin along "dir": every
+// particle starts at its own time, leaves the origin in its own direction
+// (the unit vectors the effect stored as positions), is carried along "dir"
+// and drifts with its velocity over one life of "TimeCap" time units, swelling,
+// cooling from white-hot to orange and fading out. "Time" grows by 10 per
+// second; "alpha" is the plume's opacity.
 uniform float Time;
 uniform float PointSize;
+uniform vec3 dir;
+uniform float alpha;
+uniform float TimeCap;
 attribute vec3 Velocity;
 attribute float StartTime;
 varying vec4 colour;
 
-#ifndef SPREAD
-#define SPREAD 1.0
-#endif
-#ifndef FALLOFF
-#define FALLOFF 0.01
-#endif
-
-const float lifetime = 40.0;
-const float gravity = 0.0005;
-
 void main()
 {
-    float age = Time - StartTime;
-    vec4 position = gl_Vertex;
-    float life = 0.0;
-    if (age >= 0.0) {
-        age = mod(age, lifetime);
-        position.xyz += Velocity * (age * SPREAD);
-        position.y -= gravity * SPREAD * age * age;
-        life = 1.0 - age / lifetime;
-    }
-    vec4 eye = gl_ModelViewMatrix * position;
+    float life = mod(Time + StartTime, TimeCap) / TimeCap;
+    vec3 position = gl_Vertex.xyz * (0.3 + 1.5 * life) + dir * life + Velocity * (life * 10.0);
+    vec4 eye = gl_ModelViewMatrix * vec4(position, 1.0);
     gl_Position = gl_ProjectionMatrix * eye;
     float d = length(eye.xyz);
-    gl_PointSize = PointSize / sqrt(1.0 + FALLOFF * d * d);
-    // Point-sprite coordinate replacement fills this in per fragment.
+    gl_PointSize = PointSize * (1.0 - 0.5 * life) / sqrt(1.0 + 0.01 * d * d);
     gl_TexCoord[0] = vec4(0.0);
-    colour = vec4(mix(vec3(1.0, 0.55, 0.16), gl_Color.rgb, 0.35), life);
+    vec3 hot = vec3(1.0, 0.92, 0.7);
+    vec3 cool = vec3(1.0, 0.35, 0.08);
+    colour = vec4(mix(hot, cool, life) * gl_Color.rgb, alpha * (1.0 - life));
 }

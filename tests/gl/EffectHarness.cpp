@@ -29,6 +29,8 @@ void EffectHarness::SetUp() {
     VKNDemosys::shaderPool = &shaders;
     VKNDemosys::fboPool = &fbos;
     VKNDemosys::objectPool = &objects;
+    VKNDemosys::animationPool = &animations;
+    VKNDemosys::effectPool = &effectPool;
 }
 
 void EffectHarness::TearDown() {
@@ -40,6 +42,8 @@ void EffectHarness::TearDown() {
     VKNDemosys::shaderPool = nullptr;
     VKNDemosys::fboPool = nullptr;
     VKNDemosys::objectPool = nullptr;
+    VKNDemosys::animationPool = nullptr;
+    VKNDemosys::effectPool = nullptr;
     for (const std::string& path : objectFiles) std::remove(path.c_str());
 }
 
@@ -100,7 +104,7 @@ void EffectHarness::prepare(std::unique_ptr<Effect> effect, const std::string& i
     auto trackSet = std::make_unique<TrackSet>(instance);
     for (const auto& [name, frames] : keys) {
         auto track = std::make_unique<TrackInterpolate>(name);
-        for (const auto& [row, value] : frames) track->addKeyframe({row, value, Hold});
+        for (const auto& [row, value] : frames) track->addKeyframe({row, value, keyInterpolation});
         trackSet->addTrack(std::move(track));
     }
     effect->setParameterGroup(group.get());
@@ -126,4 +130,10 @@ void EffectHarness::fill(FrameBufferObject& target, float r, float g, float b, f
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     target.unbind();
+}
+
+std::vector<float> EffectHarness::modelView() {
+    std::vector<float> m(16);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
 }

@@ -1,6 +1,6 @@
 // EffectHarness: the fixture for GL tests of effects that use pools, targets,
-// 3D objects and tracks. It installs its own texture, shader, framebuffer and
-// object pools and a 256 x 256 screen in VKNDemosys, builds shader programs
+// 3D objects and tracks. It installs its own texture, shader, framebuffer,
+// object, animation and effect pools and a 256 x 256 screen in VKNDemosys, builds shader programs
 // from the production's sources in resources/shaders/, and makes effects the
 // way the demo system does (parameter group, declared tracks, track set,
 // init). Tests draw into targets of their own and read them back with
@@ -16,8 +16,10 @@
 
 #include "GLTestContext.h"
 
+#include "core/DataEffectPool.h"
 #include "core/Effect.h"
 #include "core/ScreenSettings.h"
+#include "resources/DataAnimationPool.h"
 #include "resources/DataFBOPool.h"
 #include "resources/DataObjectPool.h"
 #include "resources/DataShaderPool.h"
@@ -40,7 +42,8 @@ struct ObjectData;
 
 class EffectHarness : public GLTest {
 protected:
-    // Track name -> keyframes (row, value), each held until the next one.
+    // Track name -> keyframes (row, value), each held until the next one
+    // (or interpolated as keyInterpolation says).
     using Keys = std::map<std::string, std::vector<std::pair<uint32_t, float>>>;
     using Settings = std::map<std::string, std::string>;
 
@@ -66,16 +69,31 @@ protected:
     }
 
 public:
+    // An instance other effects look up by name (a stand-in sky box, say);
+    // the effect pool owns it.
+    template <class E>
+    E& addPoolEffect(const std::string& instance) {
+        auto effect = std::make_unique<E>();
+        E& added = *effect;
+        effectPool.add(instance, std::move(effect));
+        return added;
+    }
+
     // A pixel of a target (origin bottom-left), read with the target bound.
     static RGBA targetPixel(FrameBufferObject& target, int x, int y);
     static void fill(FrameBufferObject& target, float r, float g, float b, float a);
+    // The model-view matrix as OpenGL has it now.
+    static std::vector<float> modelView();
 
 protected:
     DataTexturePool textures;
     DataShaderPool shaders;
     DataFBOPool fbos;
     DataObjectPool objects;
+    DataAnimationPool animations;
+    DataEffectPool effectPool;
     ScreenSettings screen;
+    Interpolation keyInterpolation = Hold;
 
 private:
     void prepare(std::unique_ptr<Effect> effect, const std::string& instance, const std::string& className,

@@ -1,4 +1,5 @@
-#include "EffectFixture.h"
+#include "EffectHarness.h"
+#include "SkyStandIn.h"
 
 #include "Flag2Effect.h"
 #include "FlagEffect.h"
@@ -7,6 +8,7 @@
 
 #include "core/GLError.h"
 #include "render/PolygonMesh.h"
+#include "resources/Shader.h"
 #include "scene/Animation.h"
 
 #include "../support/CaptureStdout.h"
@@ -21,34 +23,6 @@ const RGBA red{255, 0, 0, 255};
 const RGBA green{0, 255, 0, 255};
 const RGBA blue{0, 0, 255, 255};
 const RGBA black{0, 0, 0, 255};
-
-// Stands in for the script's "skybox": fills the window with blue when drawn
-// at time 0, and leaves the state the sky box leaves (depth test and culling on).
-class SkyStandIn : public Effect {
-public:
-    void draw(int32_t time, int32_t) override {
-        if (time != 0) return;
-        ++draws;
-        glDisable(GL_DEPTH_TEST);
-        glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-    }
-    std::unique_ptr<Effect> clone() const override { return std::make_unique<SkyStandIn>(); }
-    int draws = 0;
-};
 
 // The flags' parameters as the tests' pools name their resources.
 const std::map<std::string, std::string> flagSettings = {
@@ -66,10 +40,11 @@ bool dominant(const RGBA& pixel, int channel) {
 constexpr float halfView = 10.0f;
 int toPixel(float world) { return static_cast<int>(std::lround((world + halfView) / (2 * halfView) * 256.0f)); }
 
-class FlagDraw : public EffectFixture {
+class FlagDraw : public EffectHarness {
 protected:
     void SetUp() override {
-        EffectFixture::SetUp();
+        EffectHarness::SetUp();
+        keyInterpolation = Linear;
         glMatrixMode(GL_PROJECTION);
         glOrtho(-halfView, halfView, -halfView, halfView, 1.0, 100.0);
         glMatrixMode(GL_MODELVIEW);
@@ -85,15 +60,10 @@ protected:
     // The logo: below v = 0.5 black, above it red on the left half and green on the right.
     void addLogo() { addTexture("logo", 2, 2, {black, black, red, green}); }
 
-    SkyStandIn& addSky() {
-        auto sky = std::make_unique<SkyStandIn>();
-        SkyStandIn& stored = *sky;
-        effects.add("skybox", std::move(sky));
-        return stored;
-    }
+    SkyStandIn& addSky() { return addPoolEffect<SkyStandIn>("skybox"); }
 
     FlagEffect& makeFlags(float wave) {
-        return make<FlagEffect>("flags", "FlagEffect",
+        return makeEffect<FlagEffect>("flags", "FlagEffect",
                                 flagSettings,
                                 {{"flag.wave", {{0, wave}}}});
     }
@@ -127,11 +97,11 @@ protected:
 // left of the picture (columns under u = 0.5, about 34 of 64) red, the right
 // green, whatever the wave time. "flag.wave" runs one unit per row (50 ms).
 TEST_F(FlagDraw, TheLogoFollowsTheClothAtEachWaveTime) {
-    addProductionShader("flagcloth");
+    addProductionShader("flagcloth", {"flagcloth"});
     addStillPath();
     addLogo();
     SkyStandIn& sky = addSky();
-    FlagEffect& flags = make<FlagEffect>(
+    FlagEffect& flags = makeEffect<FlagEffect>(
         "flags", "FlagEffect",
         flagSettings,
         {{"flag.wave", {{0, 0.0f}, {1000, 1000.0f}}}});
@@ -161,7 +131,7 @@ TEST_F(FlagDraw, TheLogoFollowsTheClothAtEachWaveTime) {
 // The pole, the knob and the ropes are black; the pole reaches 80 units down
 // from just under the knob, at x = 6 (0.4 .. 0.43) - 0.25.
 TEST_F(FlagDraw, ThePoleIsBlack) {
-    addProductionShader("flagcloth");
+    addProductionShader("flagcloth", {"flagcloth"});
     addStillPath();
     addLogo();
     addSky();
@@ -170,7 +140,7 @@ TEST_F(FlagDraw, ThePoleIsBlack) {
 }
 
 TEST_F(FlagDraw, LeavesTheFramesMatrixAndDocumentedState) {
-    addProductionShader("flagcloth");
+    addProductionShader("flagcloth", {"flagcloth"});
     addStillPath();
     addLogo();
     addSky();
@@ -209,7 +179,7 @@ class FlagMissing : public FlagDraw, public testing::WithParamInterface<MissingC
 
 TEST_P(FlagMissing, SkipsOnlyItsPart) {
     const MissingCase& c = GetParam();
-    if (c.shader) addProductionShader("flagcloth");
+    if (c.shader) addProductionShader("flagcloth", {"flagcloth"});
     if (c.path) addStillPath();
     if (c.logo) addLogo();
     if (c.sky) addSky();
@@ -251,14 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
 // and height only, so its texels keep their x: red left of u = 0.5 (x = 0),
 // green right of it. The frame keeps the move.
 TEST_F(FlagDraw, Flag2WavesOnTheCardAndKeepsItsMove) {
-    addProductionShader("flag");
-    addProductionShader("texture");
+    addProductionShader("flag", {"flag"});
+    addProductionShader("texture", {"texture"});
     addTexture("logo", 2, 1, {red, green});
     std::string report;
     Flag2Effect* flag = nullptr;
     {
         CaptureStdout capture;
-        flag = &make<Flag2Effect>("flag2", "Flag2Effect", {{"vknlogo", "logo"}}, {{"flags.wave", {{0, 0.3f}}}});
+        flag = &makeEffect<Flag2Effect>("flag2", "Flag2Effect", {{"vknlogo", "logo"}}, {{"flags.wave", {{0, 0.3f}}}});
         report = capture.text();
     }
     EXPECT_EQ(report, "Flag2Effect::init()\n");

@@ -19,7 +19,10 @@ TEST_F(GlowParticlePrograms, BuildAndUseEveryNameTheirEffectsSet) {
         {{"blur", "VERTICAL"}, {"source", "kernel", "blur_radius", "texture_size"}, {}},
         {{"glow_screen"}, {"destination", "source", "opacity"}, {}},
         {{"zoom_blend"}, {"Texture", "zoom_factor", "alpha"}, {}},
-        {{"particlesprite_stream"}, {"Time", "PointSize", "particle"}, {"Velocity", "StartTime"}},
+        {{"particlesprite_sparkle"}, {"Time", "PointSize", "particle"}, {"Velocity", "StartTime"}},
+        {{"particlesprite_stream"},
+         {"Time", "PointSize", "particle", "dir", "alpha", "TimeCap"},
+         {"Velocity", "StartTime"}},
         {{"particlesprite_carpet"}, {"PointSize", "particle", "texture"}, {}},
     };
     for (const Case& c : cases) {

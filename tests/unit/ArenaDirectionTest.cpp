@@ -1,5 +1,9 @@
 #include "ArenaCameraTable.h"
+#include "ArenaEffect.h"
 #include "MeterLevel.h"
+#include "ParticleBuffer.h"
+
+#include "core/Random.h"
 
 #include "scene/Camera.h"
 #include "scene/Matrix4.h"
@@ -7,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,5 +91,47 @@ TEST(MeterLevel, KeepsThirtySixtyFourthsOfItselfAndDecaysInSilence) {
     for (int frame = 0; frame < 5; ++frame) {
         expected *= 30.0f / 64.0f;
         EXPECT_FLOAT_EQ(level.step(silence), expected) << frame;
+    }
+}
+
+TEST(ArenaEffect, TheHoveringScreenShowsSixFramesOfAHundredMilliseconds) {
+    const struct {
+        int32_t time;
+        int frame;
+    } cases[] = {{0, 0}, {99, 0}, {100, 1}, {599, 5}, {600, 0}, {1250, 0}, {1750, 5}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(ArenaEffect::hoverScreenOffsetV(c.time), -c.frame * 0.140625f) << c.time;
+    }
+}
+
+// Four generator values per particle, columns then rows: the two angles,
+// the drift and the start time.
+TEST(ArenaEffect, PlumesStartOnTheSphereTheirSweepCovers) {
+    for (const double sweep : {2 * 3.14159265358979, 3.14159265358979}) {
+        SCOPED_TRACE(sweep);
+        ParticleBuffer plume;
+        ASSERT_TRUE(plume.create(4, 3, true));
+        srand(99);
+        std::vector<float> draws;
+        for (int i = 0; i < 4 * 12; ++i) draws.push_back(static_cast<float>(runtimeRand()) / 32767.0f);
+        srand(99);
+        ArenaEffect::fillPlume(plume, sweep);
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                const int i = column * 3 + row;
+                const float* r = &draws[4 * i];
+                const double h = sweep * r[0], a = sweep * r[1];
+                const float* p = plume.positions() + 3 * i;
+                EXPECT_NEAR(p[0], std::cos(a) * std::sin(h), 1e-5);
+                EXPECT_NEAR(p[1], std::sin(a) * std::sin(h), 1e-5);
+                EXPECT_NEAR(p[2], std::cos(h), 1e-5);
+                EXPECT_NEAR(p[0] * p[0] + p[1] * p[1] + p[2] * p[2], 1.0, 1e-5);
+                if (sweep < 4) EXPECT_GE(p[1], 0.0f);
+                EXPECT_FLOAT_EQ(plume.velocities()[3 * i], r[2] / 15.0f - 0.2f);
+                EXPECT_EQ(plume.velocities()[3 * i + 1], 0.0f);
+                EXPECT_FLOAT_EQ(plume.startTimes()[i], r[3] * 100.0f);
+                EXPECT_EQ(plume.colours()[3 * i + 2], 1.0f);
+            }
+        }
     }
 }
