@@ -13,13 +13,6 @@
 
 extern char** environ;
 
-namespace {
-
-// 1 MiB, the size an unprivileged process may ask for by default.
-constexpr int pipeBytes = 1 << 20;
-
-}  // namespace
-
 ChildProcess::~ChildProcess() {
     if (pid > 0) finish();
 }
@@ -52,9 +45,6 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
         error = std::string("cannot create a pipe: ") + std::strerror(errno);
         return false;
     }
-    // A larger pipe (where the system allows it) takes big writes, such as
-    // video frames, in fewer turns between the writer and the program.
-    fcntl(ends[1], F_SETPIPE_SZ, pipeBytes);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);

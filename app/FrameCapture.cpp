@@ -18,10 +18,6 @@ const char* const ffmpegMissing =
     "ffmpeg was not found, so no video can be made. Install ffmpeg, or capture numbered PNG frames into a "
     "directory instead, for example: --capture frames";
 
-// Frames queued between drawing and the writer (2.6 MiB each at 1280x720):
-// enough that drawing goes on while the encoder works through a slow stretch.
-constexpr int framesInFlight = 6;
-
 bool prepareVideo(const std::string& path, int width, int height, std::string& error) {
     if (ChildProcess::findProgram("ffmpeg").empty()) {
         error = ffmpegMissing;
@@ -75,7 +71,7 @@ bool FrameCapture::open(const SoundData* song) {
         if (!sink) return false;
     }
     std::cout << "Capturing " << range.describe() << " at " << width << "x" << height << " to " << path << std::endl;
-    writer = std::make_unique<FrameWriter>(std::move(sink), width, height, framesInFlight);
+    writer = std::make_unique<FrameWriter>(std::move(sink), width, height);
     progress = std::make_unique<CaptureProgress>(std::cerr, range.frames, isatty(STDERR_FILENO) != 0);
     started = std::chrono::steady_clock::now();
     return true;
