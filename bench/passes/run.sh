@@ -3,7 +3,10 @@
 # plain full-screen textured quad): the timedemo of each two-second stretch
 # of this fixture. Needs a build (tools/build.sh); under Xvfb when there is
 # no display. Prints one line per effect: its median frame time in ms, the
-# lowest of ROUNDS runs (3 by default), and that time over the floor's.
+# lowest of ROUNDS runs (3 by default), and that time over the floor's; then
+# the processor time per frame (user + system of all threads, less a run of
+# one frame that pays the start-up), which other load on the machine moves
+# far less than the frame time, and that over the floor's.
 #
 #   bench/passes/run.sh [build directory]
 set -euo pipefail
@@ -30,18 +33,33 @@ median_of() {
   "${run[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 30 --from "$1" --to "$2" |
     sed -nE 's/^Frame time \(ms\): mean [0-9.]+, median ([0-9.]+).*/\1/p'
 }
-echo "median frame time in ms, the lowest of $rounds runs (other load on the machine only adds)"
-printf '%-10s %9s %9s\n' effect "ms" "x floor"
+# Processor seconds (user + system) of one timedemo of a stretch.
+cpu_of() {
+  /usr/bin/time -f '%U %S' "${run[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 30 --from "$1" --to "$2" 2>&1 >/dev/null |
+    tail -n 1 | awk '{ print $1 + $2 }'
+}
+frames=56
+echo "median frame time in ms, the lowest of $rounds runs (other load on the machine only adds);"
+echo "processor ms per frame, the lowest of $rounds runs"
+printf '%-10s %9s %9s %9s %9s\n' effect "ms" "x floor" "cpu ms" "x floor"
 floor=""
+cpuFloor=""
 for i in "${!effects[@]}"; do
   # The first frame of a stretch may still show the stretch before.
   from="0:$((2 * i)):100"
   to="0:$((2 * i + 1)):950"
   best=""
+  bestCpu=""
   for ((round = 0; round < rounds; ++round)); do
     ms=$(median_of "$from" "$to")
     if [ -z "$best" ] || awk -v a="$ms" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$ms; fi
+    # The stretch less its first frame alone: $frames frames of the pass.
+    cpu=$(awk -v a="$(cpu_of "$from" "$to")" -v b="$(cpu_of "$from" "0:$((2 * i)):130")" -v n="$frames" \
+      'BEGIN { printf "%.2f", (a - b) * 1000 / n }')
+    if [ -z "$bestCpu" ] || awk -v a="$cpu" -v b="$bestCpu" 'BEGIN { exit !(a < b) }'; then bestCpu=$cpu; fi
   done
   [ -n "$floor" ] || floor=$best
-  printf '%-10s %9s %9s\n' "${effects[$i]}" "$best" "$(awk -v a="$best" -v b="$floor" 'BEGIN { printf "%.1f", a / b }')"
+  [ -n "$cpuFloor" ] || cpuFloor=$bestCpu
+  printf '%-10s %9s %9s %9s %9s\n' "${effects[$i]}" "$best" "$(awk -v a="$best" -v b="$floor" 'BEGIN { printf "%.1f", a / b }')" \
+    "$bestCpu" "$(awk -v a="$bestCpu" -v b="$cpuFloor" 'BEGIN { printf "%.1f", a / b }')"
 done

@@ -73,9 +73,13 @@ void FrameBufferObject::printTrace(const std::string& line) const {
 
 void FrameBufferObject::bind() {
     if (!complete) return;
-    printTrace("FBO Bind " + std::to_string(framebuffer) + " - " + std::to_string(bindStack.size()));
+    // The trace lines are only built when tracing: bind runs several times a frame.
+    if (trace) printTrace("FBO Bind " + std::to_string(framebuffer) + " - " + std::to_string(bindStack.size()));
     bindStack.push_back(this);
-    printTrace(std::string(bindStack.size(), ' ') + "Binding : (" + std::to_string(framebuffer) + ") " + toString());
+    if (trace) {
+        printTrace(std::string(bindStack.size(), ' ') + "Binding : (" + std::to_string(framebuffer) + ") " +
+                   toString());
+    }
     if (bindStack.size() > overflowDepth) {
         std::cout << "FBO: Overflow? " << bindStack.size() << " in stack" << std::endl;
     }
