@@ -1,24 +1,14 @@
-#version 130
-// Thickens bright lines: the brightest of the pixel and its four neighbours,
-// viewportStep (a texel of a 1024-wide picture) away, rounded to whole
-// texels of this picture and at least one, so every read is one unfiltered
-// texel; the edge is clamped like the picture's.
+// Thickens bright lines: the brightest of the pixel and its four neighbours.
 uniform sampler2D Texture;
 uniform float viewportStep;
 
-vec4 texel(ivec2 at, ivec2 last)
-{
-    return texelFetch(Texture, clamp(at, ivec2(0), last), 0);
-}
-
 void main()
 {
-    ivec2 size = textureSize(Texture, 0);
-    ivec2 last = size - 1;
-    ivec2 at = ivec2(gl_TexCoord[0].st * vec2(size));
-    ivec2 step = max(ivec2(viewportStep * vec2(size) + 0.5), ivec2(1));
-    vec4 brightest = max(texelFetch(Texture, at, 0),
-                         max(max(texel(at + ivec2(step.x, 0), last), texel(at - ivec2(step.x, 0), last)),
-                             max(texel(at + ivec2(0, step.y), last), texel(at - ivec2(0, step.y), last))));
+    vec2 uv = gl_TexCoord[0].st;
+    vec4 brightest = max(texture2D(Texture, uv),
+                         max(max(texture2D(Texture, uv + vec2(viewportStep, 0.0)),
+                                 texture2D(Texture, uv - vec2(viewportStep, 0.0))),
+                             max(texture2D(Texture, uv + vec2(0.0, viewportStep)),
+                                 texture2D(Texture, uv - vec2(0.0, viewportStep)))));
     gl_FragColor = brightest;
 }
