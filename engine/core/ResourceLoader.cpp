@@ -142,14 +142,22 @@ void ResourceLoader::demoInit() {
     if (verbose) std::cout << "[Demo Init END]" << std::endl;
 }
 
+// The log names the members in their usual order, but they are destroyed in
+// the order of who points to whom: the track sets point to effects and
+// framebuffer objects and the shader cache to shaders and textures, so both
+// go first; the effects point to their parameter groups, so the collections
+// leave their statics at their lines and are destroyed after the pools.
 void ResourceLoader::deletePools() {
     parser.reset();
     VKNDemosys::progressBar.reset();
+    std::unique_ptr<TrackContainer> tracks = std::move(VKNDemosys::tracks);
+    tracks.reset();
+    VKNDemosys::setShaderCache(nullptr);
     std::cout << "[Deleting Pools]" << std::endl;
     std::cout << "delete VKNDemosys::parameters" << std::endl;
-    VKNDemosys::parameters.reset();
+    std::unique_ptr<ParameterCollection> parameters = std::move(VKNDemosys::parameters);
     std::cout << "delete VKNDemosys::effects" << std::endl;
-    VKNDemosys::effects.reset();
+    std::unique_ptr<ParameterCollection> effects = std::move(VKNDemosys::effects);
     std::cout << "delete VKNDemosys::data" << std::endl;
     VKNDemosys::data.reset();
     VKNDemosys::objectPool = nullptr;
@@ -165,10 +173,10 @@ void ResourceLoader::deletePools() {
         VKNDemosys::glExtensions.reset();
     }
     std::cout << "delete VKNDemosys::tracks" << std::endl;
-    VKNDemosys::tracks.reset();
     std::cout << "delete VKNDemosys::timer" << std::endl;
     VKNDemosys::timer.reset();
-    VKNDemosys::setShaderCache(nullptr);
+    effects.reset();
+    parameters.reset();
 }
 
 bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& title) {

@@ -37,6 +37,9 @@ public:
         std::cout << "Moved row from " << fromRow << " to " << toRow << std::endl;
     }
 
+    // Takes over another track's keyframes; this track object stays in place.
+    void replaceKeyframes(const Track& other) { keyframes = other.keyframes; }
+
     const std::vector<Keyframe>& getKeyframes() const { return keyframes; }
 
 protected:
