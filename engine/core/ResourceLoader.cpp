@@ -228,12 +228,13 @@ std::vector<std::string> splitItems(const std::string& value) {
     return items;
 }
 
-// A framebuffer side: the word for the screen's size, or an integer text.
+// A framebuffer side: the word for the screen's size, or an integer text;
+// either way it must be positive.
 bool framebufferSide(const std::string& item, const char* word, int32_t screenSize, int32_t& size) {
     const std::string text = trim(item);
     if (text == word) {
         size = screenSize;
-        return true;
+        return size > 0;
     }
     if (!isInteger(text) || text.empty() || text == "-") return false;
     size = toInt(text);
