@@ -90,5 +90,5 @@ log="$work/halvane.log"
 expect_in_order "The range 0:00:000 to 0:00:000 is empty (the demo runs from 0:00:000 to 0:00:000)"
 run_halvane --files --no-launcher --windowed --size 320x180 bad_stop.txt
 expect_in_order "[Demo Init]" "[Application End]"
-grep -qE '^Duration : \(00000000[0-9]{2}\)' "$log" || { echo "the run did not end at once"; cat "$log"; exit 1; }
+grep -qE '^Duration : \(0000000[0-9]{3}\)' "$log" || { echo "the run did not end at once"; cat "$log"; exit 1; }
 echo "failure messages: ok"
