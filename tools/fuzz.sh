@@ -82,6 +82,11 @@ printf -- '--files\0--no-launcher\0--windowed\0demo.txt' > "$seeds/CommandLineFu
 printf -- '--help' > "$seeds/CommandLineFuzz/help"
 printf '"%s"\n' '\x0a=====\x0a' > "$out/separator.dict"
 
+# An allocation the allocator cannot serve returns null, as it does outside
+# the sanitizer (libarchive asks for absurd sizes on crafted headers and
+# handles the refusal); libFuzzer's own limit still reports every allocation
+# above 2 GB that succeeds.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1
 failed=0
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"

@@ -16,7 +16,8 @@ export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 bash "$root/tools/sanitize.sh"
 # The end-to-end run of the real show reads the archive next to the binary.
 cp "$root/build/resources.7z" "$root/build-asan/"
-export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 UBSAN_OPTIONS=print_stacktrace=1
+# A failed allocation returns null as without the sanitizer (see tools/fuzz.sh).
+export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 (cd "$root/build-asan" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 "$@")
 bash "$root/tools/fuzz.sh" "${FUZZ_SECONDS:-20}"

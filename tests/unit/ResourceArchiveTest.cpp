@@ -153,3 +153,15 @@ TEST(ResourceArchive, EntrySizeClaimsBeyondTheDataFailWithoutAllocatingThem) {
         }
     }
 }
+
+// Found by fuzzing: a 7z header whose counts make libarchive ask for about
+// 31 PB. The allocation fails, libarchive reports the archive broken, and
+// opening it fails instead of ending the program.
+TEST(ResourceArchive, HeadersNoMachineCouldAllocateFailTheOpen) {
+    std::ifstream in(FIXTURES_DIR "/archives/unallocatable-header.7z", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 688u);
+    ResourceArchive archive;
+    archive.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (size_t i = 0; i < archive.entryCount(); ++i) EXPECT_EQ(archive.entry(static_cast<int>(i)).bytes.size(), archive.entry(static_cast<int>(i)).size);
+}
