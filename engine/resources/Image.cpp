@@ -24,15 +24,16 @@ bool Image::loadFromArchive() {
 
 namespace {
 
-// No texture of a demo comes near these; a header claiming more is damaged
-// or crafted, and decoding it would allocate gigabytes before the data runs out.
-constexpr int maxSide = 16384;
+// No picture of a demo comes near 64 M pixels; a header claiming more is
+// damaged or crafted, and decoding it would allocate gigabytes before the
+// data runs out. (Sides are not limited here: too wide for the GL is the
+// upload's error to report.)
 constexpr long long maxPixels = 1LL << 26;
 
 bool sizeIsSane(const uint8_t* bytes, int count) {
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, count, &w, &h, &channels)) return true;  // the decoder says why
-    return w <= maxSide && h <= maxSide && static_cast<long long>(w) * h <= maxPixels;
+    return static_cast<long long>(w) * h <= maxPixels;
 }
 
 }  // namespace

@@ -67,11 +67,11 @@ TEST(Image, BytesThatAreNoPictureFailCleanly) {
     }
 }
 
-// The size words of the header (bytes 16 to 23, big-endian) rewritten: the
-// claim is refused before the decoder allocates for it.
+// The size words of the header (bytes 16 to 23, big-endian) rewritten to more
+// than 64 M pixels: the claim is refused before the decoder allocates for it.
 TEST(Image, HeadersClaimingHugePicturesAreRefused) {
     const std::vector<uint8_t> small = pngBytes(2, 2, 4, std::vector<uint8_t>(16, 7));
-    for (const auto& [w, h] : {std::pair{16385u, 1u}, std::pair{1u, 20000u}, std::pair{16384u, 16384u}}) {
+    for (const auto& [w, h] : {std::pair{16384u, 8192u}, std::pair{1u, 1u << 27}, std::pair{20000u, 20000u}}) {
         std::vector<uint8_t> bytes = small;
         for (int i = 0; i < 4; ++i) {
             bytes[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
