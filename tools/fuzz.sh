@@ -96,12 +96,12 @@ for target in "${targets[@]}"; do
       -dict="$out/separator.dict" -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
       "$corpus" "$seeds/$target" >"$log" 2>&1); then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+    coverage=$(grep -aoE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
     echo "$target: $runs executions, $coverage, corpus $(ls "$corpus" | wc -l) inputs"
   else
     failed=1
     echo "$target: FAILED (see $log)"
-    grep -E "^==[0-9]+==ERROR|SUMMARY|runtime error|Test unit written" "$log" | head -5
+    grep -aE "^==[0-9]+==ERROR|SUMMARY|runtime error|Test unit written" "$log" | head -5
   fi
 done
 exit $failed

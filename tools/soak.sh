@@ -19,7 +19,8 @@ trap 'rm -rf "$work"' EXIT
 # rss PID: resident kilobytes of a running process, empty once it is gone.
 rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status" 2>/dev/null; }
 
-# pass BINARY LOG: one timedemo of the whole show; prints "start end peak" in kB.
+# pass BINARY LOG: one timedemo of the whole show; prints "start end peak status", the
+# resident kB when drawing starts, when it ends (before shutdown) and at the peak.
 pass() {
   local binary=$1 log=$2 pid now start="" last="" peak=0
   (cd "$(dirname "$binary")" && exec "$binary" --timedemo --fps "$fps" --size 640x360) >"$log" 2>&1 &
@@ -27,7 +28,7 @@ pass() {
   while kill -0 "$pid" 2>/dev/null; do
     now=$(rss "$pid")
     if [ -n "$now" ]; then
-      last=$now
+      grep -q '^\[Shutting Down\]' "$log" || last=$now
       [ "$now" -gt "$peak" ] && peak=$now
       [ -z "$start" ] && grep -q '^\[Demo Init\]' "$log" && start=$now
     fi
@@ -56,7 +57,8 @@ done
 if [ -x "$root/build-asan/halvane" ]; then
   [ -f "$root/build-asan/resources.7z" ] || cp "$root/build/resources.7z" "$root/build-asan/"
   log="$work/leaks.log"
-  LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
+    LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1) \
     xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "cd '$root/build-asan' && ./halvane --timedemo --fps 5 --size 640x360" >"$log" 2>&1
   status=$?
   if [ $status = 0 ]; then
