@@ -1,5 +1,7 @@
 #include "DisplayModes.h"
 
+#include <algorithm>
+
 namespace {
 
 // Common 16:9 sizes, largest first like the display's own list.
@@ -31,6 +33,15 @@ std::vector<std::string> itemLabels(const std::vector<DisplayMode>& modes) {
         labels.push_back(itemLabel(mode, aspect));
     }
     return labels;
+}
+
+std::vector<DisplayMode> distinct(const std::vector<DisplayMode>& modes) {
+    std::vector<DisplayMode> kept;
+    for (const DisplayMode& mode : modes) {
+        const auto same = [&](const DisplayMode& k) { return k.width == mode.width && k.height == mode.height; };
+        if (std::find_if(kept.begin(), kept.end(), same) == kept.end()) kept.push_back(mode);
+    }
+    return kept;
 }
 
 std::vector<DisplayMode> desktopModes(int desktopWidth, int desktopHeight) {

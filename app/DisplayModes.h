@@ -22,6 +22,11 @@ std::string itemLabel(const DisplayMode& mode, const std::string& aspect);
 // The menu texts of a whole list, each with the aspect label its position gives it.
 std::vector<std::string> itemLabels(const std::vector<DisplayMode>& modes);
 
+// The list without repeated sizes, first occurrences in order. The menu
+// merges items of equal text, so a size listed twice would shift every later
+// item against the list.
+std::vector<DisplayMode> distinct(const std::vector<DisplayMode>& modes);
+
 // What to offer when the display lists no fixed modes: the desktop size first,
 // then the common 16:9 sizes that fit on it. Empty when the desktop size is unknown.
 std::vector<DisplayMode> desktopModes(int desktopWidth, int desktopHeight);

@@ -52,7 +52,7 @@ std::vector<DisplayMode> queryModes() {
     }
     std::vector<DisplayMode> modes;
     for (int i = 0; list[i] != nullptr; ++i) modes.push_back({list[i]->w, list[i]->h});
-    return modes;
+    return DisplayModes::distinct(modes);
 }
 
 }  // namespace

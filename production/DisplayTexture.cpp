@@ -9,6 +9,7 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -144,12 +145,20 @@ void DisplayTexture::endState() const {
     glPopMatrix();
 }
 
-// The frame delta counts as unsigned milliseconds.
+// The frame delta counts as unsigned milliseconds. The offsets stay in
+// [0, 1): with the texture repeating that is the same picture, and a long
+// run keeps the precision of its fraction. The step is taken in double,
+// where a whole delta's worth of repeats still leaves the fraction exact.
 void DisplayTexture::advanceScroll(int32_t delta) {
     if (!scrolling) return;
-    const float elapsed = static_cast<float>(static_cast<uint32_t>(delta));
-    scrollOffsetS += scrollSpeedS * elapsed / scrollPeriodMs;
-    scrollOffsetT += scrollSpeedT * elapsed / scrollPeriodMs;
+    const double repeats = static_cast<double>(static_cast<uint32_t>(delta)) / scrollPeriodMs;
+    scrollOffsetS = wrapOffset(scrollOffsetS + scrollSpeedS * repeats);
+    scrollOffsetT = wrapOffset(scrollOffsetT + scrollSpeedT * repeats);
+}
+
+float DisplayTexture::wrapOffset(double offset) {
+    const float wrapped = static_cast<float>(offset - std::floor(offset));
+    return wrapped < 1.0f ? wrapped : 0.0f;
 }
 
 void DisplayTexture::draw(int32_t time, int32_t delta) {

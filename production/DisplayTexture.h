@@ -37,6 +37,7 @@ private:
     void drawQuad() const;
     void endState() const;
     void advanceScroll(int32_t delta);
+    static float wrapOffset(double offset);
 
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float position[3] = {0.0f, 0.0f, 0.0f};

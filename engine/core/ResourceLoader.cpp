@@ -148,14 +148,22 @@ void ResourceLoader::demoInit() {
     if (verbose) std::cout << "[Demo Init END]" << std::endl;
 }
 
+// The log names the members in their usual order, but they are destroyed in
+// the order of who points to whom: the track sets point to effects and
+// framebuffer objects and the shader cache to shaders and textures, so both
+// go first; the effects point to their parameter groups, so the collections
+// leave their statics at their lines and are destroyed after the pools.
 void ResourceLoader::deletePools() {
     parser.reset();
     VKNDemosys::progressBar.reset();
+    std::unique_ptr<TrackContainer> tracks = std::move(VKNDemosys::tracks);
+    tracks.reset();
+    VKNDemosys::setShaderCache(nullptr);
     std::cout << "[Deleting Pools]" << std::endl;
     std::cout << "delete VKNDemosys::parameters" << std::endl;
-    VKNDemosys::parameters.reset();
+    std::unique_ptr<ParameterCollection> parameters = std::move(VKNDemosys::parameters);
     std::cout << "delete VKNDemosys::effects" << std::endl;
-    VKNDemosys::effects.reset();
+    std::unique_ptr<ParameterCollection> effects = std::move(VKNDemosys::effects);
     std::cout << "delete VKNDemosys::data" << std::endl;
     VKNDemosys::data.reset();
     VKNDemosys::objectPool = nullptr;
@@ -171,10 +179,10 @@ void ResourceLoader::deletePools() {
         VKNDemosys::glExtensions.reset();
     }
     std::cout << "delete VKNDemosys::tracks" << std::endl;
-    VKNDemosys::tracks.reset();
     std::cout << "delete VKNDemosys::timer" << std::endl;
     VKNDemosys::timer.reset();
-    VKNDemosys::setShaderCache(nullptr);
+    effects.reset();
+    parameters.reset();
 }
 
 bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& title) {
@@ -240,12 +248,13 @@ std::vector<std::string> graphicsFiles(const ParameterGroup& block, const std::s
     return files;
 }
 
-// A framebuffer side: the word for the screen's size, or an integer text.
+// A framebuffer side: the word for the screen's size, or an integer text;
+// either way it must be positive.
 bool framebufferSide(const std::string& item, const char* word, int32_t screenSize, int32_t& size) {
     const std::string text = trim(item);
     if (text == word) {
         size = screenSize;
-        return true;
+        return size > 0;
     }
     if (!isInteger(text) || text.empty() || text == "-") return false;
     size = toInt(text);

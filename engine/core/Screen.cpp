@@ -27,9 +27,19 @@ void requestAttributes(int samples, bool vsync) {
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, vsync ? 1 : 0);
 }
 
-bool setMode(const ScreenSettings& settings, Uint32 flags) {
+// The surface's size is the one drawn on: a requested 0 x 0 (no size from
+// the launcher, the command line or the script) opens at the desktop's size,
+// and the settings take that size over.
+bool setMode(ScreenSettings& settings, Uint32 flags) {
     SDL_Surface* surface = SDL_SetVideoMode(settings.width, settings.height, 32, flags);
-    if (surface) return true;
+    if (surface) {
+        if (surface->w != settings.width || surface->h != settings.height) {
+            std::cout << "Screen size taken from the opened surface : " << surface->w << "x" << surface->h << std::endl;
+            settings.width = surface->w;
+            settings.height = surface->h;
+        }
+        return true;
+    }
     VKNDemosys::systemMessage = std::string("Failed to set screenmode!\n") + SDL_GetError();
     std::cout << VKNDemosys::systemMessage << std::endl;
     return false;

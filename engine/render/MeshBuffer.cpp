@@ -77,6 +77,10 @@ void MeshBuffer::draw() const {
 
 void MeshBuffer::drawLines() const {
     enableArrays();
-    glDrawElements(GL_LINES, triangleCount * 3, GL_UNSIGNED_INT, nullptr);
+    if (triangleCount == 0) {
+        glDrawArrays(GL_LINES, 0, vertexCount);
+    } else {
+        glDrawElements(GL_LINES, triangleCount * 3, GL_UNSIGNED_INT, nullptr);
+    }
     disableArrays();
 }

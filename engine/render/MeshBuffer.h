@@ -45,7 +45,8 @@ public:
     // Triangles: indexed when there are indices, else the vertices in order.
     void drawArrays() const;
     void draw() const;
-    // The triangle indices drawn as GL_LINES pairs: a wireframe-like view.
+    // The triangle indices (without indices, the vertices in order) drawn as
+    // GL_LINES pairs: a wireframe-like view.
     void drawLines() const;
 
 private:

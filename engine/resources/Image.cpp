@@ -22,9 +22,26 @@ bool Image::loadFromArchive() {
     return true;
 }
 
+namespace {
+
+// No picture of a demo comes near 64 M pixels; a header claiming more is
+// damaged or crafted, and decoding it would allocate gigabytes before the
+// data runs out. (Sides are not limited here: too wide for the GL is the
+// upload's error to report.)
+constexpr long long maxPixels = 1LL << 26;
+
+bool sizeIsSane(const uint8_t* bytes, int count) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, count, &w, &h, &channels)) return true;  // the decoder says why
+    return static_cast<long long>(w) * h <= maxPixels;
+}
+
+}  // namespace
+
 bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
     loaded = false;
     if (!bytes || count == 0 || count > INT_MAX) return false;
+    if (!sizeIsSane(bytes, static_cast<int>(count))) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);
     if (!decoded) return false;

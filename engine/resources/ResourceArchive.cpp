@@ -42,19 +42,32 @@ ResourceArchive& theArchive() {
 // Size of the entry found by the last successful lookup.
 uint32_t lastEntrySize = 0;
 
-bool readEntryData(archive* reader, ResourceArchive::Entry& entry) {
-    entry.bytes.resize(entry.size);
-    size_t done = 0;
-    while (done < entry.bytes.size()) {
-        const la_ssize_t got = archive_read_data(reader, entry.bytes.data() + done, entry.bytes.size() - done);
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
+std::unique_ptr<archive, ArchiveDeleter> newReader() {
+    std::unique_ptr<archive, ArchiveDeleter> reader(archive_read_new());
+    archive_read_support_format_7zip(reader.get());
+    archive_read_support_filter_all(reader.get());
+    return reader;
+}
+
+// No resource of a demo comes near this; a larger claim is a damaged or
+// crafted header, not a file to make room for.
+constexpr la_int64_t maxEntryBytes = la_int64_t(1) << 30;
+
+// The buffer grows with the bytes actually decoded, never by the header's
+// word: a header claiming gigabytes costs nothing until data arrives, and
+// data beyond the claim or short of it fails the entry.
+bool readEntryData(archive* reader, ResourceArchive::Entry& entry, la_int64_t claimed) {
+    if (claimed > maxEntryBytes) return false;
+    std::vector<uint8_t> chunk(1 << 16);
+    la_int64_t done = 0;
+    for (;;) {
+        const la_ssize_t got = archive_read_data(reader, chunk.data(), chunk.size());
+        if (got == 0) break;
+        if (got < 0 || got > claimed - done) return false;
+        entry.bytes.insert(entry.bytes.end(), chunk.begin(), chunk.begin() + got);
+        done += got;
     }
-    if (done != entry.bytes.size()) {
-        entry.bytes.clear();
-        return false;
-    }
-    return true;
+    return done == claimed;
 }
 
 }  // namespace
@@ -62,26 +75,35 @@ bool readEntryData(archive* reader, ResourceArchive::Entry& entry) {
 bool ResourceArchive::open(const std::string& path) {
     close();
     const Utf8LocaleScope utf8Names;
-    std::unique_ptr<archive, ArchiveDeleter> reader(archive_read_new());
-    archive_read_support_format_7zip(reader.get());
-    archive_read_support_filter_all(reader.get());
+    std::unique_ptr<archive, ArchiveDeleter> reader = newReader();
     if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) return false;
+    return readEntries(reader.get());
+}
 
+bool ResourceArchive::openMemory(const uint8_t* bytes, size_t size) {
+    close();
+    const Utf8LocaleScope utf8Names;
+    std::unique_ptr<archive, ArchiveDeleter> reader = newReader();
+    if (archive_read_open_memory(reader.get(), bytes, size) != ARCHIVE_OK) return false;
+    return readEntries(reader.get());
+}
+
+bool ResourceArchive::readEntries(archive* reader) {
     archive_entry* header = nullptr;
     int status;
-    while ((status = archive_read_next_header(reader.get(), &header)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+    while ((status = archive_read_next_header(reader, &header)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
         Entry entry;
         const char* utf8 = archive_entry_pathname_utf8(header);
         const char* plain = archive_entry_pathname(header);
         entry.name = utf8 ? utf8 : (plain ? plain : "");
         const la_int64_t size = archive_entry_size_is_set(header) ? archive_entry_size(header) : 0;
-        entry.size = static_cast<uint32_t>(size);
         if (archive_entry_filetype(header) == AE_IFDIR || size <= 0) {
-            entry.size = archive_entry_filetype(header) == AE_IFDIR ? 0 : entry.size;
             entry.decoded = true;
         } else {
-            entry.decoded = readEntryData(reader.get(), entry);
+            entry.decoded = readEntryData(reader, entry, size);
+            if (!entry.decoded) entry.bytes = {};
         }
+        entry.size = static_cast<uint32_t>(entry.bytes.size());
         entries.push_back(std::move(entry));
     }
     // A damaged tail keeps what was read before it; a file that is no archive at all fails.

@@ -7,9 +7,12 @@
 // (so its size is known) but cannot be extracted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct archive;
 
 class ResourceArchive {
 public:
@@ -21,12 +24,16 @@ public:
     };
 
     bool open(const std::string& path);
+    // The same from bytes in memory, which must outlive the call only.
+    bool openMemory(const uint8_t* bytes, size_t size);
     void close();
     int find(const std::string& name) const;
     const Entry& entry(int index) const { return entries[static_cast<size_t>(index)]; }
     size_t entryCount() const { return entries.size(); }
 
 private:
+    bool readEntries(archive* reader);
+
     std::vector<Entry> entries;
 };
 

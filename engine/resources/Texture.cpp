@@ -110,11 +110,13 @@ std::unique_ptr<Texture> Texture::fromImage(const Image& image, GLenum target, b
     if (target == GL_TEXTURE_1D) {
         glBindTexture(GL_TEXTURE_1D, id);
         setFilters(GL_TEXTURE_1D, GL_LINEAR, GL_LINEAR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         uploadImage1D(image);
         glBindTexture(GL_TEXTURE_1D, 0);
     } else if (target == GL_TEXTURE_2D) {
         glBindTexture(GL_TEXTURE_2D, id);
         setFilters(GL_TEXTURE_2D, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         uploadImage2D(image, mipmap);
         glBindTexture(GL_TEXTURE_2D, 0);
     }

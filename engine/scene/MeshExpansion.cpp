@@ -29,8 +29,9 @@ bool expandMesh(const MeshRecord& mesh, ExpandedMesh& out, std::string& error) {
         stride += candidates[a].components;
         ++tupleSize;
     }
-    if (tupleSize == 0) {
-        error = "it has no positions, normals or texture coordinates";
+    // Normals or texture coordinates alone give GL nothing to place.
+    if (mesh.positions.empty()) {
+        error = "it has no positions";
         return false;
     }
     for (int slot = 0; slot < 3; ++slot) {

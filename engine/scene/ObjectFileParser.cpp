@@ -22,6 +22,7 @@ template <class T>
 void readArray(FileBuffer& buffer, std::vector<T>& values, uint64_t count) {
     static_assert(sizeof(T) == 4 && std::endian::native == std::endian::little);
     values.resize(count);
+    if (count == 0) return;  // an empty vector's data() may be null, which memcpy must not get
     std::memcpy(values.data(), buffer.bytes().data() + buffer.getPosition(), count * 4);
     buffer.setPosition(buffer.getPosition() + static_cast<uint32_t>(count * 4));
 }

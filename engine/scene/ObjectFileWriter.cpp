@@ -156,8 +156,8 @@ bool ObjectFileWriter::checkMesh(const MeshRecord& mesh) {
         slotCount[attribute.offset] = attribute.count;
         ++tupleSize;
     }
-    if (tupleSize == 0) {
-        error = what + "it has no positions, normals or texture coordinates";
+    if (attributes[0].count == 0) {
+        error = what + "it has no positions";
         return false;
     }
     // The reader skips unused slots; a gap would leave vertex parts unwritten.

@@ -38,9 +38,12 @@ uint32_t Music::getPositionMs() const {
     return static_cast<uint32_t>(output.getPosition() * 1000u / static_cast<uint64_t>(sound->getSampleRate()));
 }
 
+// The position goes to the first sample frame at or after the millisecond,
+// so reading it back (which truncates) gives the same millisecond.
 void Music::setPositionMs(uint32_t ms) {
     if (!output.isOpen()) return;
-    output.setPosition(static_cast<uint64_t>(ms) * static_cast<uint64_t>(sound->getSampleRate()) / 1000u);
+    const uint64_t rate = static_cast<uint64_t>(sound->getSampleRate());
+    output.setPosition((static_cast<uint64_t>(ms) * rate + 999u) / 1000u);
 }
 
 bool Music::getSpectrum(float* out, int count, int channelOffset) {

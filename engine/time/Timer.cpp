@@ -38,11 +38,21 @@ void Timer::play() {
 
 uint32_t Timer::getTime() const { return (paused ? pauseTicks : now()) - startTicks; }
 
-uint32_t Timer::getRowTime() const { return getRow() * 1000u / static_cast<uint32_t>(rowRate); }
+// Rows and times convert in 64 bits: with at most 1000 rows per second the
+// row of any 32-bit time fits 32 bits, and no product wraps on the way.
+uint32_t Timer::getRowTime() const { return rowToMs(getRow()); }
 
-uint32_t Timer::getRow() const { return getTime() * static_cast<uint32_t>(rowRate) / 1000u; }
+uint32_t Timer::getRow() const {
+    return static_cast<uint32_t>(static_cast<uint64_t>(getTime()) * static_cast<uint64_t>(rowRate) / 1000u);
+}
 
-void Timer::setRow(uint32_t row) { setTime(row * 1000u / static_cast<uint32_t>(rowRate)); }
+void Timer::setRow(uint32_t row) { setTime(rowToMs(row)); }
+
+// A row beyond the clock's last millisecond is clamped to it.
+uint32_t Timer::rowToMs(uint32_t row) const {
+    const uint64_t ms = static_cast<uint64_t>(row) * 1000u / static_cast<uint64_t>(rowRate);
+    return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
+}
 
 void Timer::setTime(uint32_t ms) {
     const uint32_t ticksNow = now();

@@ -49,6 +49,7 @@ public:
 
 protected:
     uint32_t now() const { return ticks(); }
+    uint32_t rowToMs(uint32_t row) const;
     void setLength(uint32_t ms);
 
     int rowRate;

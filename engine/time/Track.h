@@ -48,6 +48,7 @@ public:
     // Puts another track's keyframes (ascending rows) in place of these, for
     // editing while the demo runs: whoever holds this track keeps it.
     void replaceKeyframes(const std::vector<Keyframe>& list) { keyframes = list; }
+    void replaceKeyframes(const Track& other) { replaceKeyframes(other.keyframes); }
 
     const std::vector<Keyframe>& getKeyframes() const { return keyframes; }
 

@@ -10,10 +10,10 @@ void TrackContainer::addTrackSet(std::unique_ptr<TrackSet> set) {
     set->setRowRate(rowRate);
     std::unique_ptr<TrackSet>& slot = sets[set->getName()];
     if (slot) {
-        std::erase(drawingOrder, slot.get());
-        std::erase(active, slot.get());
+        slot->takeOver(std::move(*set));
+    } else {
+        slot = std::move(set);
     }
-    slot = std::move(set);
 }
 
 TrackSet* TrackContainer::getTrackSet(const std::string& instanceName) const {

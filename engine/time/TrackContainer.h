@@ -20,8 +20,11 @@ class FrameBufferObject;
 
 class TrackContainer {
 public:
-    // Files the set under its instance name, replacing (and deleting) an
-    // earlier set of that name; the set takes the container's row rate.
+    // Files the set under its instance name; the set takes the container's
+    // row rate. A set already filed under that name stays in place and takes
+    // over the new one's keyframes (TrackSet::takeOver), so the effect, the
+    // drawing order and every track pointer handed out keep pointing to
+    // live tracks.
     void addTrackSet(std::unique_ptr<TrackSet> set);
     TrackSet* getTrackSet(const std::string& instanceName) const;
     const std::map<std::string, std::unique_ptr<TrackSet>>& getSets() const { return sets; }

@@ -1,5 +1,7 @@
 #include "time/TrackSet.h"
 
+#include "core/Effect.h"
+
 TrackSet::TrackSet(std::string instanceName)
     : name(std::move(instanceName)), startStop(std::make_unique<TrackStartStop>(-1)) {}
 
@@ -17,4 +19,17 @@ TrackInterpolate* TrackSet::getTrack(const std::string& trackName) const {
 void TrackSet::setRowRate(int rate) {
     rowRate = rate;
     for (auto& track : tracks) track->setRowRate(rate);
+}
+
+void TrackSet::takeOver(TrackSet&& other) {
+    startStop->replaceKeyframes(*other.startStop);
+    startStop->setPriority(other.startStop->getPriority());
+    for (auto& track : tracks) {
+        const TrackInterpolate* replacement = other.getTrack(track->getName());
+        track->replaceKeyframes(replacement ? *replacement : TrackInterpolate(track->getName()));
+    }
+    for (auto& track : other.tracks)
+        if (!getTrack(track->getName())) addTrack(std::move(track));
+    if (other.effect) effect = other.effect;
+    if (effect) effect->setTrackSet(this);
 }

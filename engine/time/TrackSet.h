@@ -34,6 +34,12 @@ public:
     int getTrackCount() const { return static_cast<int>(tracks.size()); }
     TrackInterpolate& getTrackAt(int index) const { return *tracks[static_cast<size_t>(index)]; }
 
+    // Becomes `other` while keeping this set and its value tracks in place:
+    // the start/stop keyframes and priority, each value track's keyframes
+    // (a track `other` lacks is emptied, one only `other` has is added) and
+    // its effect, when it names one, which is then pointed to this set.
+    void takeOver(TrackSet&& other);
+
     // Puts every value track, present and later added, on this row rate.
     void setRowRate(int rate);
 

@@ -199,10 +199,14 @@ TEST_F(DisplayTextureDraw, APositiveScrollSpeedRepeatsTheTextureAndKeepsItsOffse
         expect(red, green);
 
         glClear(GL_COLOR_BUFFER_BIT);
-        strip.draw(15, 15);  // from 0.5 to 1.5: wraps round to the red texel
+        strip.draw(15, 15);  // from 0.5 to 1.5: wraps round to the red texel; the offset wraps to 0
         expect(green, red);
 
-        for (int32_t time : {600, 700}) {  // speed 0: offset kept (now 1.0), edges clamped
+        glClear(GL_COLOR_BUFFER_BIT);
+        strip.draw(30, 15);  // from 0 again, advanced to 0.5
+        expect(red, green);
+
+        for (int32_t time : {600, 700}) {  // speed 0: offset kept (0.5), edges clamped
             glClear(GL_COLOR_BUFFER_BIT);
             strip.draw(time, 15);
             expect(green, green);
@@ -213,6 +217,19 @@ TEST_F(DisplayTextureDraw, APositiveScrollSpeedRepeatsTheTextureAndKeepsItsOffse
         strip.draw(600, 15);
         expect(red, green);
     }
+}
+
+// Ten million repeats and a half in one frame: only the half shows.
+TEST_F(DisplayTextureDraw, LongScrollsKeepTheFractionOfARepeat) {
+    addStripe();
+    DisplayTexture& strip = makeLayer(constant({{"scroll.x", 0.5f}}));
+    glClear(GL_COLOR_BUFFER_BIT);
+    strip.draw(0, 300000015);
+    EXPECT_EQ(pixel(96, 128), red);
+    glClear(GL_COLOR_BUFFER_BIT);
+    strip.draw(0, 0);
+    EXPECT_EQ(pixel(96, 128), green);
+    EXPECT_EQ(pixel(160, 128), red);
 }
 
 TEST_F(DisplayTextureDraw, ANegativeScrollSpeedNeitherScrollsNorRepeats) {

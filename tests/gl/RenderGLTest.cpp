@@ -71,6 +71,28 @@ TEST_F(RenderDraw, AMeshDrawnWithAColourInstanceLandsWhereItsMatrixPutsIt) {
     EXPECT_TRUE(checkGLError("colour mesh"));
 }
 
+// Object files give meshes without indices; their vertices pair up in order.
+TEST_F(RenderDraw, LinesPairTheIndicesOrElseTheVerticesInOrder) {
+    const float triangle[] = {-0.5f, 0.502f, 0, 0.5f, 0.502f, 0, 0, -0.5f, 0};
+    const unsigned int indices[] = {0, 1, 2};
+    for (const bool indexed : {false, true}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        MeshBuffer mesh;
+        mesh.createVertexBuffer(3, 3, 0, 0, triangle);
+        if (indexed) mesh.createIndexBuffer(1, indices);
+        ShaderColor instance(&colorProgram);
+        instance.setColor(0.0f, 1.0f, 0.0f, 1.0f);
+        instance.begin(nullptr);
+        mesh.drawLines();
+        instance.end();
+        EXPECT_EQ(pixel(128, 192), (RGBA{0, 255, 0, 255})) << indexed;
+        EXPECT_EQ(pixel(100, 192), (RGBA{0, 255, 0, 255})) << indexed;
+        EXPECT_EQ(pixel(128, 100), black) << indexed;
+        EXPECT_EQ(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
+        EXPECT_TRUE(checkGLError("lines")) << indexed;
+    }
+}
+
 TEST_F(RenderDraw, AnIndexedInterleavedMeshSamplesItsMaterialsTexture) {
     // Position, normal, texture coordinate: 8 floats, texture coordinates at byte 24.
     const float vertices[] = {

@@ -115,6 +115,7 @@ TEST_F(TextureDraw, LoadTextureShapesEachTarget) {
         {grey, GL_TEXTURE_2D, false, 0, false, "size='4,4',bpp='8'dimtype=GL_TEXTURE_2D }\n"},
     };
     for (const Case& c : cases) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         std::unique_ptr<Texture> texture = loadTexture(c.path, c.target, c.mipmap, Files);
         ASSERT_NE(texture, nullptr) << c.description;
         EXPECT_NE(texture->getId(), 0u);
@@ -127,7 +128,11 @@ TEST_F(TextureDraw, LoadTextureShapesEachTarget) {
         GLint bound = -1;
         glGetIntegerv(c.target == GL_TEXTURE_1D ? GL_TEXTURE_BINDING_1D : GL_TEXTURE_BINDING_2D, &bound);
         EXPECT_EQ(bound, 0) << "loading leaves no texture bound";
+        GLint envMode = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+        EXPECT_EQ(envMode, c.target == GL_TEXTURE_3D ? GL_REPLACE : GL_MODULATE) << c.description;
     }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     EXPECT_TRUE(checkGLError("loadTexture"));
 }
 

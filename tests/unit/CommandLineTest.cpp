@@ -63,6 +63,11 @@ TEST(CommandLine, BadOptionsAreRejectedWithAMessage) {
         {"halvane", "--timedemo", "--from", "a:b:c"},
         {"halvane", "--timedemo", "--to", "71583:0:0"},  // beyond the clock's 32-bit milliseconds
         {"halvane", "--timedemo", "--to", "99999999999:0:0"},
+        {"halvane", "--timedemo", "--to", "0:0:4294967296"},   // milliseconds alone beyond 32 bits
+        {"halvane", "--timedemo", "--to", "0:0:99999999999"},
+        {"halvane", "--timedemo", "--to", "0:4294968:0"},
+        {"halvane", "--timedemo", "--from", "0:0:0:0"},
+        {"halvane", "--timedemo", "--from", "::"},
         {"halvane", "--timedemo", "--from", "0:2:0", "--to", "0:2:0"},
         {"halvane", "--timedemo", "--from", "0:3:0", "--to", "0:2:0"},
         {"halvane", "--capture", "out.mp4", "--timedemo"},
@@ -89,6 +94,16 @@ TEST(CommandLine, RangeOptionsAreReadAsMillisecondsAndFramesPerSecond) {
     EXPECT_EQ(options.to, 76500u);
     ASSERT_EQ(options.remainingCount(), 2);
     EXPECT_STREQ(options.remainingArguments()[1], "intro.txt");
+}
+
+// The clock's last millisecond is reachable through any field.
+TEST(CommandLine, TimesUpToTheClocksLastMillisecondAreAccepted) {
+    for (const char* text : {"0:0:4294967295", "71582:47:295", "0:4294967:295"}) {
+        Arguments args({"halvane", "--timedemo", "--to", text});
+        CommandLine options;
+        ASSERT_TRUE(options.parse(args.count(), args.vector())) << text << ": " << options.getError();
+        EXPECT_EQ(options.to, 4294967295u) << text;
+    }
 }
 
 // A capture or timedemo runs without the launcher, in a window, 1280x720 and

@@ -51,6 +51,18 @@ TEST(DisplayModes, DesktopSizeIsNotListedTwice) {
     EXPECT_EQ(modes[1].width, 1600);
 }
 
+// SDL may list a size twice (two refresh rates); every menu text must then
+// still be unique, or the menu merges two items and shifts the rest.
+TEST(DisplayModes, RepeatedSizesAreListedOnceSoEveryMenuTextIsUnique) {
+    const std::vector<DisplayMode> listed = {{1920, 1080}, {1920, 1080}, {1280, 1024}, {800, 600}, {1280, 1024}};
+    const std::vector<DisplayMode> modes = DisplayModes::distinct(listed);
+    const std::vector<std::string> labels = DisplayModes::itemLabels(modes);
+    EXPECT_EQ(labels, (std::vector<std::string>{"1920 X 1080 (16:9)", "1280 X 1024 (5:4)", "800 X 600 (4:3)"}));
+    ASSERT_EQ(modes.size(), 3u);
+    EXPECT_EQ(modes[2].width, 800);
+    EXPECT_EQ(modes[2].height, 600);
+}
+
 TEST(DisplayModes, UnknownDesktopOffersNothing) {
     EXPECT_TRUE(DisplayModes::desktopModes(0, 0).empty());
     EXPECT_TRUE(DisplayModes::desktopModes(-1, 768).empty());

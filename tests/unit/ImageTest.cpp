@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,25 @@ TEST(Image, BytesThatAreNoPictureFailCleanly) {
         EXPECT_FALSE(image.loadFromMemory(c.bytes.data(), c.bytes.size())) << c.what;
         EXPECT_FALSE(image.isLoaded()) << c.what;
     }
+}
+
+// The size words of the header (bytes 16 to 23, big-endian) rewritten to more
+// than 64 M pixels: the claim is refused before the decoder allocates for it.
+TEST(Image, HeadersClaimingHugePicturesAreRefused) {
+    const std::vector<uint8_t> small = pngBytes(2, 2, 4, std::vector<uint8_t>(16, 7));
+    for (const auto& [w, h] : {std::pair{16384u, 8192u}, std::pair{1u, 1u << 27}, std::pair{20000u, 20000u}}) {
+        std::vector<uint8_t> bytes = small;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+        }
+        Image image;
+        EXPECT_FALSE(image.loadFromMemory(bytes.data(), bytes.size())) << w << "x" << h;
+        EXPECT_FALSE(image.isLoaded());
+    }
+    Image image;
+    ASSERT_TRUE(image.loadFromMemory(small.data(), small.size()));
+    EXPECT_EQ(image.getWidth(), 2);
 }
 
 TEST(Image, DecodesAFileByPathAndReportsAMissingOne) {

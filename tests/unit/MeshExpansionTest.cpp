@@ -67,7 +67,9 @@ TEST(MeshExpansion, RejectsMeshesItCannotExpand) {
         MeshRecord mesh;
         const char* message;
     } cases[] = {
-        {"no attributes", meshWith(0, 0, 0, {0, 1, 2}), "it has no positions, normals or texture coordinates"},
+        {"no attributes", meshWith(0, 0, 0, {0, 1, 2}), "it has no positions"},
+        {"normals only", meshWith(0, 3, 0, {0, 1, 2}), "it has no positions"},
+        {"normals and texcoords", meshWith(0, 1, 1, {0, 0, 0, 0, 0, 0}), "it has no positions"},
         {"index past the positions", meshWith(3, 0, 0, {0, 1, 3}), "index 3 is outside its 3 positions"},
         {"negative normal index", meshWith(1, 1, 0, {0, -1}), "index -1 is outside its 1 normals"},
         {"texcoord index", meshWith(1, 1, 1, {0, 0, 7}), "index 7 is outside its 1 texture coordinates"},

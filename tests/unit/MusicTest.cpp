@@ -142,6 +142,16 @@ TEST_F(MusicTest, SeekIsExactAndStopsAtTheEnd) {
     EXPECT_EQ(music.getPositionMs(), 2000u);
 }
 
+// At 44.1 kHz most milliseconds fall between two sample frames.
+TEST_F(MusicTest, EveryMillisecondSetReadsBackExactly) {
+    Music music;
+    load(music, songPath("wav"));
+    for (uint32_t ms = 0; ms <= 2000; ++ms) {
+        music.setPositionMs(ms);
+        ASSERT_EQ(music.getPositionMs(), ms);
+    }
+}
+
 TEST_F(MusicTest, WithoutSongNothingPlays) {
     Music music;
     ASSERT_EQ(music.init(), Music::Ok);

@@ -142,9 +142,7 @@ TEST_F(ObjectFileLoad, MissingFilesAndWrongVersionsFailWithTheExactText) {
 
 TEST_F(ObjectFileLoad, BrokenMeshesAreSkippedAndTheirNodesReported) {
     ObjectData data = sampleObject();
-    data.meshes[0].positions.clear();
-    data.meshes[0].normals.clear();
-    data.meshes[0].texcoords.clear();
+    data.meshes[0].positions.clear();  // normals and texture coordinates alone
     data.meshes[1].indices[2] = 4;
     data.tracks.clear();
     saveRaw(data);
@@ -152,7 +150,7 @@ TEST_F(ObjectFileLoad, BrokenMeshesAreSkippedAndTheirNodesReported) {
     std::unique_ptr<Scene> scene = load(&printed);
     ASSERT_TRUE(scene) << error;
     EXPECT_EQ(printed,
-              "Mesh 10 'Tri' skipped: it has no positions, normals or texture coordinates\n"
+              "Mesh 10 'Tri' skipped: it has no positions\n"
               "Mesh 11 'Quad' skipped: index 4 is outside its 4 positions\n"
               "ERROR : Cannot find mesh 10\n"
               "ERROR : Cannot find mesh 11\n");
@@ -272,7 +270,7 @@ TEST(ObjectFileWriter, RefusesDataTheReaderWouldNotGetBack) {
         {"index out of range", withMesh([](MeshRecord& m) { m.indices[4] = 4; }),
          "Mesh 11 'Quad': index 4 (4) is outside its array"},
         {"no attributes", withMesh([](MeshRecord& m) { m.positions.clear(); }),
-         "Mesh 11 'Quad': it has no positions, normals or texture coordinates"},
+         "Mesh 11 'Quad': it has no positions"},
         {"empty name", withMesh([](MeshRecord& m) { m.name.clear(); }), "Name '' is empty or holds a zero byte"},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,8 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -65,4 +67,101 @@ TEST(ResourceArchive, FailedOpenLeavesNoEntries) {
     EXPECT_FALSE(openArchive((scratch / "missing.7z").string()));
     EXPECT_EQ(findArchiveEntry("a.txt"), -1);
     closeArchive();
+}
+
+namespace {
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+uint64_t readLittle(const std::string& bytes, size_t at) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+void writeLittle(std::string& bytes, size_t at, uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// An archive whose one stored (uncompressed) entry of 200 bytes claims
+// `claim` bytes in the header: the unpack size is rewritten in its longest
+// form and both header checksums are made right again.
+std::string craftSizeClaim(const std::string& path, uint64_t claim) {
+    archive* writer = archive_write_new();
+    archive_write_set_format_7zip(writer);
+    archive_write_set_format_option(writer, "7zip", "compression", "store");
+    archive_write_open_filename(writer, path.c_str());
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, "big.bin");
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, 200);
+    archive_write_header(writer, entry);
+    const std::string data(200, 'x');
+    archive_write_data(writer, data.data(), data.size());
+    archive_entry_free(entry);
+    archive_write_close(writer);
+    archive_write_free(writer);
+
+    std::ifstream in(path, std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t headerAt = 32 + static_cast<size_t>(readLittle(file, 12));
+    std::string header = file.substr(headerAt, static_cast<size_t>(readLittle(file, 20)));
+    const std::string unpackSize200("\x0c\x80\xc8", 3);  // the unpack size property, 200 in two bytes
+    const size_t at = header.find(unpackSize200);
+    if (at == std::string::npos) return "";
+    std::string longForm(9, '\xff');
+    writeLittle(longForm, 1, claim, 8);
+    header.replace(at + 1, 2, longForm);
+    file.replace(headerAt, std::string::npos, header);
+    writeLittle(file, 20, header.size(), 8);
+    writeLittle(file, 28, crc32Of(header), 4);
+    writeLittle(file, 8, crc32Of(file.substr(12, 20)), 4);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+    return file;
+}
+
+}  // namespace
+
+// A header may claim any size; the entry is read with the data that is there
+// and fails (size 0, not extractable) when that data is short of the claim.
+// Claims beyond 32 bits are not cut down to a size that happens to fit.
+TEST(ResourceArchive, EntrySizeClaimsBeyondTheDataFailWithoutAllocatingThem) {
+    ScratchDirectory scratch;
+    const std::string path = (scratch / "claim.7z").string();
+    for (const uint64_t claim : {uint64_t(200), uint64_t(201), uint64_t(0xFFFFFF00u), (uint64_t(1) << 32) + 200,
+                                 uint64_t(1) << 40, uint64_t(INT64_MAX)}) {
+        const std::string bytes = craftSizeClaim(path, claim);
+        ASSERT_FALSE(bytes.empty()) << "the unpack size was not found in the header";
+        for (int fromMemory = 0; fromMemory < 2; ++fromMemory) {
+            ResourceArchive archive;
+            const bool opened = fromMemory ? archive.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
+                                           : archive.open(path);
+            ASSERT_TRUE(opened) << claim;
+            ASSERT_EQ(archive.entryCount(), 1u) << claim;
+            const ResourceArchive::Entry& entry = archive.entry(0);
+            EXPECT_EQ(entry.decoded, claim == 200) << claim;
+            EXPECT_EQ(entry.size, claim == 200 ? 200u : 0u) << claim;
+            EXPECT_EQ(entry.bytes.size(), entry.size) << claim;
+        }
+    }
+}
+
+// Found by fuzzing: a 7z header whose counts make libarchive ask for about
+// 31 PB. The allocation fails, libarchive reports the archive broken, and
+// opening it fails instead of ending the program.
+TEST(ResourceArchive, HeadersNoMachineCouldAllocateFailTheOpen) {
+    std::ifstream in(FIXTURES_DIR "/archives/unallocatable-header.7z", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 688u);
+    ResourceArchive archive;
+    archive.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (size_t i = 0; i < archive.entryCount(); ++i) EXPECT_EQ(archive.entry(static_cast<int>(i)).bytes.size(), archive.entry(static_cast<int>(i)).size);
 }

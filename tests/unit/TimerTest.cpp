@@ -45,8 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerRows,
                                          RowCase{20, 50, 1, 50}, RowCase{30, 1000, 30, 1000},
                                          RowCase{30, 1033, 30, 1000}, RowCase{30, 1034, 31, 1033},
                                          RowCase{1, 1999, 1, 1000}, RowCase{1000, 777, 777, 777},
-                                         // The product wraps modulo 2^32 before the division.
-                                         RowCase{20, 4294967295u, 4294967, 214748350}, RowCase{20, 214748365, 0, 0}));
+                                         // Products are taken in 64 bits: no wrap anywhere in the clock's range.
+                                         RowCase{20, 4294967295u, 85899345, 4294967250u},
+                                         RowCase{20, 214748365, 4294967, 214748350},
+                                         RowCase{1000, 4294967295u, 4294967295u, 4294967295u}));
 
 struct LengthCase {
     int rowRate;
@@ -69,6 +71,14 @@ TEST(Timer, SetRowSetsTheRowStartTime) {
     auto timer = makeTimer(20);
     timer->setRow(10);
     EXPECT_EQ(timer->getTime(), 500u);
+}
+
+TEST(Timer, SetRowBeyondTheClocksRangeStopsAtItsLastMillisecond) {
+    auto timer = makeTimer(20);
+    timer->setRow(4294967295u);
+    EXPECT_EQ(timer->getTime(), 4294967295u);
+    timer->setRow(85899345);
+    EXPECT_EQ(timer->getTime(), 4294967250u);
 }
 
 TEST(Timer, StandsStillAfterInitAndWhilePaused) {

@@ -132,15 +132,47 @@ TEST(TrackContainer, ValidatePassesConsistentTracks) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Validating StartStop track data.\n");
 }
 
-TEST(TrackContainer, ReplacingASetDropsItFromTheDrawingOrder) {
+// A replaced set stays where the effect, the drawing order and the effect's
+// cached track pointers point; only its keyframes change.
+TEST(TrackContainer, ReplacingASetKeepsItInPlaceWithTheNewKeyframes) {
+    std::vector<std::string> log;
+    RecordingEffect effect("a", log);
     TrackContainer container;
-    container.addTrackSet(makeSet("a", 0, {start(1), stop(2)}));
+    auto first = makeSet("a", 0, {start(1), stop(2)});
+    first->setEffect(&effect);
+    effect.setTrackSet(first.get());
+    auto alpha = std::make_unique<TrackInterpolate>("alpha");
+    alpha->addKeyframe({0, 1.0f, Linear});
+    first->addTrack(std::move(alpha));
+    first->addTrack(std::make_unique<TrackInterpolate>("beta"));
+    const TrackSet* kept = first.get();
+    container.addTrackSet(std::move(first));
     container.addTrackSet(makeSet("b", 1));
     container.orderByPriority();
-    container.addTrackSet(makeSet("a", 5));
-    EXPECT_EQ(namesOf(container.getDrawingOrder()), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(container.getTrackSet("a")->getStartStop().getPriority(), 5);
-    EXPECT_EQ(container.getSize(), 2);
+    const TrackInterpolate* cachedAlpha = effect.getTrack("alpha");
+
+    auto second = makeSet("a", 5, {start(7), stop(9)});
+    auto beta = std::make_unique<TrackInterpolate>("beta");
+    beta->addKeyframe({0, 2.0f, Linear});
+    second->addTrack(std::move(beta));
+    auto gamma = std::make_unique<TrackInterpolate>("gamma");
+    gamma->addKeyframe({0, 3.0f, Linear});
+    second->addTrack(std::move(gamma));
+    container.addTrackSet(std::move(second));
+
+    EXPECT_EQ(container.getTrackSet("a"), kept);
+    EXPECT_EQ(effect.getTrackSet(), kept);
+    EXPECT_EQ(kept->getEffect(), &effect);
+    EXPECT_EQ(effect.getTrack("alpha"), cachedAlpha);
+    EXPECT_FLOAT_EQ(cachedAlpha->getValue(0), 0.0f);
+    EXPECT_FLOAT_EQ(effect.getTrack("beta")->getValue(0), 2.0f);
+    EXPECT_FLOAT_EQ(effect.getTrack("gamma")->getValue(0), 3.0f);
+    EXPECT_FALSE(kept->getStartStop().isActive(1));
+    EXPECT_TRUE(kept->getStartStop().isActive(8));
+    EXPECT_EQ(container.getSize(), 5);
+    EXPECT_EQ(namesOf(container.getDrawingOrder()), (std::vector<std::string>{"a", "b"}));
+    container.orderByPriority();
+    EXPECT_EQ(namesOf(container.getDrawingOrder()), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST(TrackContainer, ValueTracksSampleAtTheContainersRowRate) {

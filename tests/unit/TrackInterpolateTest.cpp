@@ -61,6 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"fractional rows at 30 rows/s", {{0, 0, Linear}, {30, 30, Linear}}, 30, 510, 15.3f},
         SampleCase{"one row per second", {{0, 0, Linear}, {2, 1, Linear}}, 1, 1500, 0.75f}));
 
+// At 1000 rows per second the row of 5,500,000 ms is past 2^32 / 1000: the
+// row and the fraction must agree on the segment (10, not extrapolated 11).
+TEST(TrackInterpolate, RowsOfLongDemosDoNotWrap) {
+    TrackInterpolate track("x");
+    track.setRowRate(1000);
+    track.addKeyframe({0, 0.0f, Linear});
+    track.addKeyframe({5000000, 10.0f, Linear});
+    track.addKeyframe({6000000, 10.0f, Linear});
+    EXPECT_FLOAT_EQ(track.getValue(5500000), 10.0f);
+    EXPECT_FLOAT_EQ(track.getValue(2500000), 5.0f);
+}
+
 TEST(TrackInterpolate, AddKeyframeReplacesTheRow) {
     TrackInterpolate track = makeTrack({{0, 1, Linear}, {10, 2, Linear}});
     track.addKeyframe({10, 5, Hold});

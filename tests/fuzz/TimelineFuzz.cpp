@@ -1,0 +1,13 @@
+// The track compiler's timeline text parser, and the printer on what it accepts.
+#include "TimelineParser.h"
+#include "TimelinePrinter.h"
+#include "time/TrackContainer.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TrackContainer container;
+    TimelineParser parser;
+    if (parser.parse(std::string(reinterpret_cast<const char*>(data), size), container)) TimelinePrinter::print(container);
+    return 0;
+}
