@@ -129,7 +129,7 @@ void SyncLink::setKey(const sync_protocol::Message& message) {
     }
     TrackInterpolate& track = *byIndex[message.track];
     if (!fromEditor[message.track]) {
-        track.replaceKeyframes({});
+        track.replaceKeyframes(std::vector<InterpolateKeyframe>{});
         fromEditor[message.track] = true;
     }
     track.addKeyframe({message.row, message.value, interpolation});
