@@ -43,7 +43,15 @@ void BlendEffect::setBuffers(const std::string& sourceName, const std::string& d
     destination = pool.getFBO(destinationName);
 }
 
-void BlendEffect::draw(int32_t, int32_t) { blend(); }
+// The pass's rectangle is wound clockwise, so the timeline's draw runs it
+// with face culling off whatever the effects before it left, and puts the
+// switch back afterwards.
+void BlendEffect::draw(int32_t, int32_t) {
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
+    blend();
+    if (culling) glEnable(GL_CULL_FACE);
+}
 
 // The matrices are saved and restored, so what the frame draws after the
 // pass keeps its projection.

@@ -95,6 +95,12 @@ TEST_F(PassDraw, BlendDrawsOnlyAfterSetBuffersFoundBothTargets) {
     expectProbes({{128, 128, cleared}});
     EXPECT_EQ(drawOver("setBuffers", "source", "destination"), "");
     expectProbes({{2, 2, mixed}, {128, 128, mixed}, {253, 253, mixed}});
+    // Its rectangle is wound clockwise: culling left on by an earlier effect must not hide it.
+    glEnable(GL_CULL_FACE);
+    EXPECT_EQ(drawOver("", "", ""), "");
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    glDisable(GL_CULL_FACE);
+    expectProbes({{128, 128, mixed}});
     EXPECT_TRUE(source->needsClear());
     EXPECT_TRUE(destination->needsClear());
     EXPECT_EQ(drawOver("fade", "x", "y"), "");  // other methods are ignored
