@@ -80,6 +80,30 @@ printf -- '--capture\0out.mp4\0--fps\00025\0--from\0001:05:250\0--to\0001:10:0' 
 printf -- '--timedemo\0--size\0001280x720\0intro.txt' > "$seeds/CommandLineFuzz/timedemo"
 printf -- '--files\0--no-launcher\0--windowed\0demo.txt' > "$seeds/CommandLineFuzz/files"
 printf -- '--help' > "$seeds/CommandLineFuzz/help"
+mkdir -p "$seeds/SyncProtocolFuzz"
+# The editor's greeting, then: a linear key of 1.0 at row 16 of track 0, a step
+# key of -2.5 at row 1 of track 3, that key deleted, row 256, pause, resume,
+# save; a stream cut inside a key; an unknown command byte.
+greeting='hello, demo!'
+printf '%s\0\0\0\0\0\0\0\0\20\77\200\0\0\1\0\0\0\0\3\0\0\0\1\300\40\0\0\0' "$greeting" \
+  > "$seeds/SyncProtocolFuzz/set-key"
+printf '%s\1\0\0\0\3\0\0\0\1\3\0\0\1\0\4\1\4\0\5' "$greeting" > "$seeds/SyncProtocolFuzz/delete-row-pause-save"
+printf '%s\0\0\0\0\2\0\0' "$greeting" > "$seeds/SyncProtocolFuzz/cut"
+printf '%s\3\0\0\0\40\2\0\0\0\4glow' "$greeting" > "$seeds/SyncProtocolFuzz/unknown"
+mkdir -p "$seeds/MethodCallFuzz"
+# method_call NAME TEXT: a call of BlendEffect with its definition.
+method_call() {
+  printf '%s%sparameters {\n    opacity [type=float] [default=1.0];\n}\nmethods {\n    setBuffers(string, string);\n    go();\n    fade(float, float);\n}\n' \
+    "$2" "$separator" > "$seeds/MethodCallFuzz/$1"
+}
+method_call set-buffers 'setBuffers(offscreen, offscreen2)'
+method_call blanks ' setBuffers ( offscreen ,offscreen2 ) '
+method_call no-arguments 'go()'
+method_call floats 'fade(1.0, -2.5)'
+method_call no-parentheses 'fade 1.0, 2.0'
+method_call empty-argument 'setBuffers(a,,b)'
+method_call trailing-text 'go() x'
+method_call unclosed 'setBuffers(offscreen'
 printf '"%s"\n' '\x0a=====\x0a' > "$out/separator.dict"
 
 # An allocation the allocator cannot serve returns null, as it does outside
