@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -84,7 +85,7 @@ Texture* EffectHarness::addTexture(const std::string& name, int width, int heigh
 }
 
 Scene* EffectHarness::addObject(const std::string& name, const ObjectData& data) {
-    const std::string path = testing::TempDir() + "effect_harness_" + name + ".obj";
+    const std::string path = testing::TempDir() + "effect_harness_" + std::to_string(getpid()) + "_" + name + ".obj";
     objectFiles.push_back(path);
     ObjectFileWriter writer;
     EXPECT_TRUE(writer.save(data, path)) << writer.getError();

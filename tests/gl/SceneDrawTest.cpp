@@ -13,6 +13,7 @@
 #include "GLTestContext.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -44,7 +45,7 @@ class SceneDraw : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        path = testing::TempDir() + "scene_draw.obj";
+        path = testing::TempDir() + "scene_draw_" + std::to_string(getpid()) + ".obj";
         ASSERT_TRUE(shader.compileVertex("void main() { gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }"));
         ASSERT_TRUE(shader.compileFragment("uniform vec4 color; void main() { gl_FragColor = color; }"));
         ASSERT_TRUE(shader.link()) << shader.getErrorLog();

@@ -6,6 +6,8 @@
 #include "../support/PngBytes.h"
 #include "GLTestContext.h"
 
+#include <unistd.h>
+
 namespace {
 
 bool near(const RGBA& actual, const RGBA& expected, int tolerance = 2) {
@@ -17,7 +19,7 @@ bool near(const RGBA& actual, const RGBA& expected, int tolerance = 2) {
 
 std::string writePicture(const std::string& fileName, int width, int height, int channels,
                          const std::vector<uint8_t>& pixels) {
-    const std::string path = ::testing::TempDir() + fileName;
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + fileName;
     writeBytes(path, pngBytes(width, height, channels, pixels));
     return path;
 }
@@ -137,7 +139,7 @@ TEST_F(TextureDraw, LoadTextureShapesEachTarget) {
 }
 
 TEST_F(TextureDraw, LoadTextureGivesNoneForMissingOrUndecodablePictures) {
-    const std::string junk = ::testing::TempDir() + "junk.png";
+    const std::string junk = ::testing::TempDir() + std::to_string(getpid()) + "_junk.png";
     writeBytes(junk, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     EXPECT_EQ(loadTexture(junk, GL_TEXTURE_2D, false, Files), nullptr);
     setResourceVerbose(true);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <utility>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(Image, HeadersClaimingHugePicturesAreRefused) {
 }
 
 TEST(Image, DecodesAFileByPathAndReportsAMissingOne) {
-    const std::string path = ::testing::TempDir() + "halvane_image_test.png";
+    const std::string path = ::testing::TempDir() + "halvane_image_test_" + std::to_string(getpid()) + ".png";
     writeBytes(path, pngBytes(3, 3, 3, threeRows));
     Image image(path);
     EXPECT_TRUE(image.isLoaded());
