@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/build.sh"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-(cd "$root/build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 "$@")
+(cd "$root/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 "$@")
 [ "${SANITIZE:-1}" = 0 ] && exit 0
 
 bash "$root/tools/sanitize.sh"
@@ -21,5 +21,5 @@ export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:allocator_may_return_null
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 # Mesa's software driver stays loaded, so the state it keeps is not reported (see tools/lsan.supp).
 export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1)
-(cd "$root/build-asan" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 "$@")
+(cd "$root/build-asan" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 "$@")
 bash "$root/tools/fuzz.sh" "${FUZZ_SECONDS:-20}"
