@@ -21,6 +21,12 @@ public:
     const Texture* getOverlay() const { return overlay.get(); }
 
 private:
+    void findOverlayBox();
+    void scissorOverlays(int copies) const;
+
     std::unique_ptr<Texture> background;
     std::unique_ptr<Texture> overlay;
+    // The overlay's texels that are not fully clear, as s0, t0, s1, t1.
+    bool overlayShows = false;
+    float overlayBox[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };

@@ -114,16 +114,21 @@ protected:
         LoadingScreen::TearDown();
     }
 
-    void writePicture(const std::string& name, std::array<uint8_t, 4> stripe, std::array<uint8_t, 4> rest) {
-        const std::vector<uint8_t> png = picture(stripe, rest);
+    void writePicture(const std::string& name, std::array<uint8_t, 4> stripe, std::array<uint8_t, 4> rest,
+                      int first = 0, int top = 0, int bottom = pictureSide) {
+        const std::vector<uint8_t> png = picture(stripe, rest, first, top, bottom);
         scratch.write(name, std::string(png.begin(), png.end()));
     }
 
-    static std::vector<uint8_t> picture(std::array<uint8_t, 4> stripe, std::array<uint8_t, 4> rest) {
+    // The stripe covers columns first to first + 3 of picture rows top to
+    // bottom - 1 (row 0 at the top); the rest of the picture is rest.
+    static std::vector<uint8_t> picture(std::array<uint8_t, 4> stripe, std::array<uint8_t, 4> rest, int first = 0,
+                                        int top = 0, int bottom = pictureSide) {
         std::vector<uint8_t> rgba;
         for (int y = 0; y < pictureSide; ++y) {
             for (int x = 0; x < pictureSide; ++x) {
-                const std::array<uint8_t, 4>& colour = x < 4 ? stripe : rest;
+                const bool inStripe = x >= first && x < first + 4 && y >= top && y < bottom;
+                const std::array<uint8_t, 4>& colour = inStripe ? stripe : rest;
                 rgba.insert(rgba.end(), colour.begin(), colour.end());
             }
         }
@@ -162,6 +167,35 @@ TEST_F(HalvaneBar, ThreeOfSevenStepsShowThreeOverlayCopies) {
         EXPECT_EQ(targetPixel(column(stripeMiddle + copy * 0.258f), row), expected) << "copy " << copy;
     }
     EXPECT_EQ(targetPixel(side - 10, row), background) << "the background shows through the clear part";
+}
+
+// The copies are drawn only around the overlay's visible texels; that must
+// not cut anything off, not even the filtered fringe at the block's edges.
+TEST_F(HalvaneBar, ASmallOverlayBlockShowsWholeInEveryCopy) {
+    // A 4 x 4 block at columns 6-9 and rows 10-13 of the 64-texel picture.
+    writePicture("resources/graphics/Loading2.png", {255, 0, 0, 255}, {0, 255, 0, 0}, 6, 10, 14);
+    HalvaneProgressBar bar;
+    bar.setup();
+    bar.setTotal(7);
+    for (int i = 0; i < 7; ++i) bar.advance();
+
+    const auto deviceX = [](float s, int copy) { return copy * 0.258f - 1.0f + 2.0f * s / 0.9375f; };
+    const auto row = [](float t) {
+        return static_cast<int>(std::floor((-1.0f + 2.0f * (t - 0.4727f) / (1.0f - 0.4727f) + 1.0f) * 0.5f * side));
+    };
+    const float texel = 1.0f / pictureSide;
+    const int middleRow = row(1.0f - 12.0f * texel);
+    const Rgb red{255, 0, 0};
+    for (int copy = 0; copy < 7; ++copy) {
+        EXPECT_EQ(targetPixel(column(deviceX(8.0f * texel, copy)), middleRow), red) << "copy " << copy;
+    }
+    // A quarter texel beyond the block's top and right edges the filter still
+    // mixes some of the block into the background.
+    const Rgb background{0, 0, 160};
+    const auto mixed = [&](Rgb pixel) { return pixel != background && pixel != red; };
+    const int middleColumn = column(deviceX(8.0f * texel, 6));
+    EXPECT_TRUE(mixed(targetPixel(middleColumn, row(1.0f - 9.75f * texel)))) << "above the last copy";
+    EXPECT_TRUE(mixed(targetPixel(column(deviceX(10.25f * texel, 6)), middleRow))) << "right of the last copy";
 }
 
 TEST_F(HalvaneBar, MissingPicturesLeaveAPlainScreenInsteadOfFailing) {
