@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,14 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     input = ends[1];
     signal(SIGPIPE, SIG_IGN);
     return true;
+}
+
+// The program leads its own process group, so the group covers every thread.
+void ChildProcess::lowerPriority(int increment) {
+    if (pid < 0) return;
+    errno = 0;
+    const int current = getpriority(PRIO_PGRP, static_cast<id_t>(pid));
+    if (errno == 0) setpriority(PRIO_PGRP, static_cast<id_t>(pid), current + increment);
 }
 
 bool ChildProcess::write(const void* bytes, size_t size) {

@@ -27,6 +27,9 @@ public:
     // which then ends the program's input in order. From here on this process
     // ignores SIGPIPE: a program that stops reading shows as a failed write.
     bool start(const std::string& program, const std::vector<std::string>& arguments);
+    // Raises the niceness of the program (every thread of it, and what it
+    // starts) by increment, so it takes the processors this process leaves.
+    void lowerPriority(int increment);
     // Writes all bytes to the program's input; false once the program stopped
     // reading (it ended or failed).
     bool write(const void* bytes, size_t size);

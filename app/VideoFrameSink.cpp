@@ -59,6 +59,10 @@ bool VideoFrameSink::start(const std::string& ffmpeg, const Settings& settings) 
         error = encoder.getError();
         return false;
     }
+    // Drawing has short stretches where the renderer's threads wait for each
+    // other; an encoder that gives way to drawing still has frames queued to
+    // fill them, so both processors stay busy and the capture ends sooner.
+    encoder.lowerPriority(10);
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,6 +48,19 @@ TEST(ChildProcess, AProgramThatStopsReadingFailsTheWrite) {
     EXPECT_FALSE(written);
     EXPECT_FALSE(quitter.getError().empty());
     EXPECT_EQ(quitter.finish(), 0);
+}
+
+// Threads the program starts later take the lowered priority as well.
+TEST(ChildProcess, LowersThePriorityOfTheProgramAndWhatItStarts) {
+    ScratchDirectory dir;
+    const std::string out = (dir / "niceness").string();
+    ChildProcess program;
+    ASSERT_TRUE(program.start("/bin/sh", {"sh", "-c", "cat > /dev/null; nice > " + out}));
+    const int before = getpriority(PRIO_PROCESS, 0);
+    program.lowerPriority(5);
+    EXPECT_EQ(program.finish(), 0);
+    EXPECT_EQ(std::stoi(ScratchDirectory::read(out)), before + 5);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), before) << "this process keeps its own";
 }
 
 TEST(ChildProcess, AMissingProgramDoesNotStart) {
