@@ -205,18 +205,30 @@ TEST_F(ProductionShaders, ScaleYStretchesABarUpwardsFromItsOrigin) {
     expectProbes(bar, {{128, 180, {224, 33, 26, 255}}, {128, 230, {224, 33, 26, 255}}}, lowBar);
 }
 
+// Each card of the square (two cards of 64 x 128 pixels side by side) is a
+// robot fan; its own texel of the map lights it.
 TEST_F(ProductionShaders, TheCrowdLightsEachCardByItsTexelOfTheMap) {
     program = buildProductionProgram("crowd");
     ASSERT_TRUE(program);
     Texture& sprite = texture(1, 1, {white});
-    // Two spectators side by side, the left one lit: lit sprites glow warm white, dark ones violet.
-    Texture& map = texture(2, 1, {{255, 255, 255, 255}, {0, 0, 0, 255}});
-    map.setFilter(GL_LINEAR);
-    CrowdShader crowd(program.get(), 2, 1, &sprite, &map);
-    expectProbes(crowd, {{70, 128, white}, {124, 128, white}, {132, 128, {77, 61, 107, 255}},
-                         {186, 128, {77, 61, 107, 255}}});
-    crowd.setIntensityMap(&texture(2, 1, {{0, 0, 0, 255}, {128, 0, 0, 255}}));
-    expectProbes(crowd, {{96, 128, {77, 61, 107, 255}}, {160, 128, {217, 194, 193, 255}}});
+    Texture& lit = texture(2, 1, {{255, 255, 255, 255}, {0, 0, 0, 255}});
+    Texture& dark = texture(2, 1, {{0, 0, 0, 255}, {255, 255, 255, 255}});
+    const int body = 64 + static_cast<int>(0.22f * 128);
+    const int eyes = 64 + static_cast<int>(0.74f * 128);
+    const auto brightness = [](const RGBA& c) { return c[0] + c[1] + c[2]; };
+
+    CrowdShader crowd(program.get(), 2, 1, &sprite, &lit);
+    expectProbes(crowd, {{64 + 3, eyes, {0, 0, 0, 255}}, {128 - 3, eyes, {0, 0, 0, 255}}});
+    const RGBA litBody = pixel(96, body);
+    crowd.setIntensityMap(&dark);
+    expectProbes(crowd, {});
+    const RGBA darkBody = pixel(96, body);
+    const RGBA darkEye = pixel(64 + static_cast<int>(0.42f * 64), eyes);
+
+    EXPECT_GT(brightness(litBody), 2 * brightness(darkBody)) << text(litBody) << " against " << text(darkBody);
+    EXPECT_GT(brightness(darkBody), 30) << "a dark fan stays visible";
+    EXPECT_GT(darkEye[0], 120) << "the eyes glow in the dark: " << text(darkEye);
+    EXPECT_GT(darkEye[0], darkEye[2]);
 }
 
 }  // namespace
