@@ -5,6 +5,8 @@
 #include "core/VKNDemosys.h"
 #include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
+#include "resources/FrameBufferObject.h"
+#include "resources/Texture.h"
 #include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
@@ -13,6 +15,10 @@ namespace {
 
 // One texel of the 1024-wide inputs the shaders were tuned for.
 constexpr float viewportStep = 1.0f / 1024.0f;
+
+bool reachesNextTexel(const Texture& picture) {
+    return picture.getWidth() * viewportStep > 0.5f && picture.getHeight() * viewportStep > 0.5f;
+}
 
 }  // namespace
 
@@ -62,7 +68,20 @@ void LaplacianEffect::dilate() const {
 void LaplacianEffect::draw(int32_t, int32_t) {
     if (!laplacian || !dilation || !source || !temporary) return;
     glDisable(GL_CULL_FACE);
+    // Where one step reaches past half a texel (pictures wider and higher
+    // than 512 texels), so that it lands in the next texel, both passes read their neighbourhoods unfiltered: the lines
+    // come out crisper, and a software renderer reads a texel for a fraction
+    // of the cost of a filtered sample. Smaller pictures keep their filter,
+    // whose blend of neighbours is what still finds their edges.
+    Texture* sourcePicture = source->getTexture();
+    Texture* edges = temporary->getTexture();
+    const GLenum sourceFilter = sourcePicture->getFilter();
+    const GLenum edgesFilter = edges->getFilter();
+    if (reachesNextTexel(*sourcePicture)) sourcePicture->setFilter(GL_NEAREST);
+    if (reachesNextTexel(*edges)) edges->setFilter(GL_NEAREST);
     findEdges();
     dilate();
+    sourcePicture->setFilter(sourceFilter);
+    edges->setFilter(edgesFilter);
     glEnable(GL_CULL_FACE);
 }

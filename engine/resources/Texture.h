@@ -40,6 +40,7 @@ public:
     void setFileName(const std::string& name) { fileName = name; }
     const std::string& getFileName() const { return fileName; }
     void setFilter(GLenum f) { filter = f; }
+    GLenum getFilter() const { return filter; }
     void setWrap(GLenum w) { wrapS = wrapT = w; }
     void setWrap(GLenum s, GLenum t) {
         wrapS = s;

@@ -165,6 +165,39 @@ TEST_F(PassDraw, LaplacianDrawsTheEdgesInRed) {
     EXPECT_EQ(FrameBufferObject::stackDepth(), 0);
 }
 
+// At 600 texels one step of 1/1024 lands in the next texel: the passes read
+// whole texels then, and each target keeps its own filter afterwards.
+TEST_F(PassDraw, LaplacianReadsLargePicturesTexelByTexel) {
+    addProductionShader("laplacian");
+    addProductionShader("dilate");
+    constexpr int side = 600;
+    auto addLarge = [&](const std::string& name) {
+        fbos.add(name, std::make_unique<FrameBufferObject>(side, side, false, false));
+        return fbos.get(name);
+    };
+    FrameBufferObject* picture = addLarge("picture");
+    FrameBufferObject* temporary = addLarge("scratch");
+    FrameBufferObject* output = addLarge("output");
+    paint(*picture, black, {{150, 150, 300, 300, white}});
+    LaplacianEffect& scanner =
+        makeEffect<LaplacianEffect>("LaplacianEffect", {{"source_buffer", "picture"}, {"tmp_buffer", "scratch"}});
+    output->bind();
+    output->clear();
+    scanner.draw(0, 20);
+    std::vector<uint8_t> pixels(side * side * 4);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    output->unbind();
+    const auto red = [&](int x, int y) { return pixels[static_cast<size_t>((y * side + x) * 4)]; };
+    // Unfiltered, the outline's two texels and the dilation's one on each
+    // side are all full red (filtered reads fade the outer ones), and no more.
+    for (int x : {148, 149, 150, 151, 448, 449, 450, 451}) EXPECT_EQ(red(x, 300), 255) << "column " << x;
+    for (int x : {147, 152, 447, 452}) EXPECT_EQ(red(x, 300), 0) << "column " << x;
+    EXPECT_EQ(red(300, 300), 0) << "inside";
+    EXPECT_EQ(red(20, 300), 0) << "outside";
+    EXPECT_EQ(picture->getTexture()->getFilter(), static_cast<GLenum>(GL_LINEAR));
+    EXPECT_EQ(temporary->getTexture()->getFilter(), static_cast<GLenum>(GL_LINEAR));
+}
+
 // A 16-pixel white square in the middle: unwarped it stays that size; with
 // depth x multiplier / divider = 0.5 the middle of the picture is magnified.
 TEST_F(PassDraw, LensMagnifiesTheMiddleByItsTracks) {
