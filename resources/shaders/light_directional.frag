@@ -2,7 +2,7 @@
 // defined, distance fades the surface into the dusk haze of the horizon.
 #include lighting.glsl
 
-varying vec3 normal;
+varying vec3 light;
 varying vec3 eyePosition;
 
 #ifndef FOG_DENSITY
@@ -13,8 +13,7 @@ const vec3 horizonHaze = vec3(0.83, 0.46, 0.32);
 
 void main()
 {
-    vec3 n = normalize(normal);
-    vec3 colour = directionalLight(n, gl_FrontMaterial.ambient.rgb, gl_FrontMaterial.diffuse.rgb) +
+    vec3 colour = skyAmbient * gl_FrontMaterial.ambient.rgb + gl_FrontMaterial.diffuse.rgb * light +
                   gl_FrontMaterial.emission.rgb;
 #ifdef FOG
     float depth = length(eyePosition) * FOG_DENSITY;

@@ -4,12 +4,13 @@
 // that no light reaches from going black.
 const vec3 skyAmbient = vec3(0.16, 0.12, 0.22);
 
-vec3 directionalLight(vec3 normal, vec3 ambientColour, vec3 diffuseColour)
+// The four lights' sum on a white surface facing along the normal.
+vec3 lightSum(vec3 normal)
 {
-    vec3 lit = skyAmbient * ambientColour;
+    vec3 sum = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
         float facing = max(dot(normal, normalize(gl_LightSource[i].position.xyz)), 0.0);
-        lit += diffuseColour * gl_LightSource[i].diffuse.rgb * facing;
+        sum += gl_LightSource[i].diffuse.rgb * facing;
     }
-    return lit;
+    return sum;
 }
