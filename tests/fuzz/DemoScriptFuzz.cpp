@@ -4,12 +4,8 @@
 // resources/definitions/ as the production's script names it.
 #include "FuzzInput.h"
 #include "core/DataEffectPool.h"
-#include "core/Effect.h"
-#include "resources/ResourceAccess.h"
 #include "script/DemoScriptParser.h"
 #include "script/ParameterCollection.h"
-
-#include <iostream>
 
 namespace {
 
@@ -18,11 +14,7 @@ DataEffectPool* templates = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_input::enterScratchDirectory();
-    setResourceMode(Files);
-    std::cout.setstate(std::ios::failbit);
-    templates = new DataEffectPool();
-    templates->add("DisplayTexture", std::make_unique<Effect>());
+    templates = fuzz_input::enterScriptScratch("DisplayTexture");
     return 0;
 }
 

@@ -4,11 +4,17 @@
 // written into a scratch directory that the process works in.
 #pragma once
 
+#include "core/DataEffectPool.h"
+#include "core/Effect.h"
+#include "resources/ResourceAccess.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -47,6 +53,18 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
     const std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// For the demoscript parser's targets: a scratch working directory, files
+// read from it, the parser's progress lines silenced, and the effect pool
+// with a template of the one class the scripts name.
+inline DataEffectPool* enterScriptScratch(const char* className) {
+    enterScratchDirectory();
+    setResourceMode(Files);
+    std::cout.setstate(std::ios::failbit);
+    auto* templates = new DataEffectPool();
+    templates->add(className, std::make_unique<Effect>());
+    return templates;
 }
 
 }  // namespace fuzz_input

@@ -4,12 +4,8 @@
 // whose parser checks it against the methods the definition declares.
 #include "FuzzInput.h"
 #include "core/DataEffectPool.h"
-#include "core/Effect.h"
-#include "resources/ResourceAccess.h"
 #include "script/DemoScriptParser.h"
 #include "script/MethodCall.h"
-
-#include <iostream>
 
 namespace {
 
@@ -18,11 +14,7 @@ DataEffectPool* templates = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_input::enterScratchDirectory();
-    setResourceMode(Files);
-    std::cout.setstate(std::ios::failbit);
-    templates = new DataEffectPool();
-    templates->add("BlendEffect", std::make_unique<Effect>());
+    templates = fuzz_input::enterScriptScratch("BlendEffect");
     // The engine's own blocks, read from the working directory with the class's definition.
     fuzz_input::writeFile("system.def", "parameters { rowrate [type=int] [default=20]; }");
     fuzz_input::writeFile("screen.def", "parameters { width [type=int] [default=640]; }");
