@@ -64,10 +64,12 @@ void HalvaneProgressBar::findOverlayBox() {
     const int width = overlay->getWidth();
     const int height = overlay->getHeight();
     std::vector<unsigned char> alpha(static_cast<size_t>(width) * static_cast<size_t>(height));
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     overlay->bind();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     overlay->unbind();
 
     int left = width, right = -1, bottom = height, top = -1;

@@ -69,10 +69,11 @@ void LaplacianEffect::draw(int32_t, int32_t) {
     if (!laplacian || !dilation || !source || !temporary) return;
     glDisable(GL_CULL_FACE);
     // Where one step reaches past half a texel (pictures wider and higher
-    // than 512 texels), so that it lands in the next texel, both passes read their neighbourhoods unfiltered: the lines
-    // come out crisper, and a software renderer reads a texel for a fraction
-    // of the cost of a filtered sample. Smaller pictures keep their filter,
-    // whose blend of neighbours is what still finds their edges.
+    // than 512 texels), so that it lands in the next texel, both passes read
+    // their neighbourhoods unfiltered: the lines come out crisper, and a
+    // software renderer reads a texel for a fraction of the cost of a
+    // filtered sample. Smaller pictures keep their filter, whose blend of
+    // neighbours is what still finds their edges.
     Texture* sourcePicture = source->getTexture();
     Texture* edges = temporary->getTexture();
     const GLenum sourceFilter = sourcePicture->getFilter();
