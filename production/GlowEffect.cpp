@@ -3,7 +3,6 @@
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
 #include "core/VKNDemosys.h"
-#include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
 #include "resources/FrameBufferObject.h"
@@ -26,20 +25,13 @@ Shader* GlowEffect::findShader(const char* parameter) const {
     return shader;
 }
 
-FrameBufferObject* GlowEffect::findFBO(const char* parameter) const {
-    const std::string name = parameterGroup->get(parameter);
-    FrameBufferObject* fbo = VKNDemosys::fboPool->getFBO(name);
-    checkResource(fbo, "framebuffer", name);
-    return fbo;
-}
-
 void GlowEffect::init() {
     reset();
     blurXShader = findShader("blurx_shader");
     blurYShader = findShader("blury_shader");
-    sourceFbo = findFBO("source_fbo");
-    blurXFbo = findFBO("blurx_fbo");
-    blurYFbo = findFBO("blury_fbo");
+    sourceFbo = findFramebuffer("source_fbo");
+    blurXFbo = findFramebuffer("blurx_fbo");
+    blurYFbo = findFramebuffer("blury_fbo");
     screenShader = findShader("screen_shader");
     for (FrameBufferObject* fbo : {sourceFbo, blurXFbo, blurYFbo}) {
         if (fbo) fbo->getTexture()->setWrap(GL_CLAMP_TO_EDGE);

@@ -27,7 +27,6 @@ public:
 
 private:
     Shader* findShader(const char* parameter) const;
-    FrameBufferObject* findFBO(const char* parameter) const;
     bool complete() const;
     void beginState() const;
     void blurPass(const Shader& shader, FrameBufferObject& from, FrameBufferObject& into, float size) const;

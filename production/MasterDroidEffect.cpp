@@ -3,7 +3,6 @@
 #include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
 #include "render/ShaderColor.h"
-#include "resources/DataFBOPool.h"
 #include "resources/DataObjectPool.h"
 #include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
@@ -33,13 +32,6 @@ void MasterDroidEffect::declareTracks() {
 
 void MasterDroidEffect::reset() {}
 
-FrameBufferObject* MasterDroidEffect::findFBO(const char* parameter) const {
-    const std::string name = parameterGroup->get(parameter);
-    FrameBufferObject* fbo = VKNDemosys::fboPool->getFBO(name);
-    checkResource(fbo, "framebuffer", name);
-    return fbo;
-}
-
 // Without the glow node or its instance only the glow is skipped; the droid
 // itself needs the object, and the blur its program and targets.
 void MasterDroidEffect::init() {
@@ -53,8 +45,8 @@ void MasterDroidEffect::init() {
     const std::string shaderName = parameterGroup->get("zoom_blend");
     zoomBlendShader = VKNDemosys::shaderPool->getShader(shaderName);
     checkResource(zoomBlendShader, "shader", shaderName);
-    blurXFbo = findFBO("blurx");
-    blurYFbo = findFBO("blury");
+    blurXFbo = findFramebuffer("blurx");
+    blurYFbo = findFramebuffer("blury");
     numPasses = getTrack("num_passes");
 }
 

@@ -27,7 +27,6 @@ public:
     void declareTracks() override;
 
 private:
-    FrameBufferObject* findFBO(const char* parameter) const;
     void renderGlowingParts(float zpos);
     void drawDroid(int32_t time, float zpos) const;
     void addGlow() const;

@@ -1,7 +1,6 @@
 #include "RadialBlurEffect.h"
 
 #include "core/VKNDemosys.h"
-#include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
 #include "script/ParameterGroup.h"
@@ -14,20 +13,13 @@ void RadialBlurEffect::declareTracks() { declareTrack("num_passes"); }
 
 void RadialBlurEffect::reset() {}
 
-FrameBufferObject* RadialBlurEffect::findFBO(const char* parameter) const {
-    const std::string name = parameterGroup->get(parameter);
-    FrameBufferObject* fbo = VKNDemosys::fboPool->getFBO(name);
-    checkResource(fbo, "framebuffer", name);
-    return fbo;
-}
-
 void RadialBlurEffect::init() {
     const std::string shaderName = parameterGroup->get("zoom_blend");
     zoomBlendShader = VKNDemosys::shaderPool->getShader(shaderName);
     checkResource(zoomBlendShader, "shader", shaderName);
-    offscreenFbo = findFBO("offscreen");
-    blurXFbo = findFBO("blurx");
-    blurYFbo = findFBO("blury");
+    offscreenFbo = findFramebuffer("offscreen");
+    blurXFbo = findFramebuffer("blurx");
+    blurYFbo = findFramebuffer("blury");
     numPasses = getTrack("num_passes");
 }
 

@@ -24,7 +24,6 @@ public:
     void declareTracks() override;
 
 private:
-    FrameBufferObject* findFBO(const char* parameter) const;
     void loadPicture() const;
 
     Shader* zoomBlendShader = nullptr;

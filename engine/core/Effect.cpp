@@ -1,5 +1,7 @@
 #include "core/Effect.h"
 
+#include "core/VKNDemosys.h"
+#include "resources/DataFBOPool.h"
 #include "script/ParameterGroup.h"
 #include "time/TrackInterpolate.h"
 #include "time/TrackSet.h"
@@ -50,6 +52,13 @@ bool Effect::checkResource(const void* resource, const std::string& kind, const 
     std::cout << instanceName() << " (" << className << "): " << kind << " '" << name << "' not found, "
               << consequenceText(static_cast<int>(missing)) << std::endl;
     return false;
+}
+
+FrameBufferObject* Effect::findFramebuffer(const std::string& parameter) const {
+    const std::string name = parameterGroup->get(parameter);
+    FrameBufferObject* fbo = VKNDemosys::fboPool->getFBO(name);
+    checkResource(fbo, "framebuffer", name);
+    return fbo;
 }
 
 float Effect::sample(const TrackInterpolate* track, int32_t time) {

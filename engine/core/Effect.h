@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class FrameBufferObject;
 class ParameterGroup;
 class TrackSet;
 class TrackInterpolate;
@@ -58,6 +59,9 @@ protected:
     // True when the resource is there.
     bool checkResource(const void* resource, const std::string& kind, const std::string& name,
                        Missing missing = Missing::NotDrawn) const;
+    // The framebuffer the parameter names, reported as above when the pool
+    // lacks it (then null).
+    FrameBufferObject* findFramebuffer(const std::string& parameter) const;
     // A track the effect could not get reads as one without keys: 0.
     static float sample(const TrackInterpolate* track, int32_t time);
 
