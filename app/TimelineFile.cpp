@@ -1,7 +1,7 @@
 #include "TimelineFile.h"
 
-#include "TimelineParser.h"
-#include "TimelinePrinter.h"
+#include "time/TimelineParser.h"
+#include "time/TimelinePrinter.h"
 #include "time/TrackContainer.h"
 #include "time/TrackUpdate.h"
 

@@ -1,6 +1,6 @@
 // The track compiler's timeline text parser, and the printer on what it accepts.
-#include "TimelineParser.h"
-#include "TimelinePrinter.h"
+#include "time/TimelineParser.h"
+#include "time/TimelinePrinter.h"
 #include "time/TrackContainer.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "../support/ScratchDirectory.h"
 #include "SyncLink.h"
 #include "TimelineFile.h"
-#include "TimelineParser.h"
+#include "time/TimelineParser.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 

@@ -3,7 +3,7 @@
 #include "../support/CaptureStdout.h"
 #include "../support/ScratchDirectory.h"
 #include "TimelineFile.h"
-#include "TimelineParser.h"
+#include "time/TimelineParser.h"
 #include "time/TrackContainer.h"
 #include "time/TrackUpdate.h"
 

@@ -4,8 +4,8 @@
 //   trackc compile <timeline> <track directory>
 //   trackc dump <track directory> [<timeline>]
 #include "PackedTrackReader.h"
-#include "TimelineParser.h"
-#include "TimelinePrinter.h"
+#include "time/TimelineParser.h"
+#include "time/TimelinePrinter.h"
 #include "time/TrackContainer.h"
 #include "time/TrackStorage.h"
 

@@ -1,6 +1,6 @@
 #include "PackedTrackReader.h"
-#include "TimelineParser.h"
-#include "TimelinePrinter.h"
+#include "time/TimelineParser.h"
+#include "time/TimelinePrinter.h"
 #include "resources/FileBuffer.h"
 #include "time/TrackContainer.h"
 #include "time/TrackStorage.h"

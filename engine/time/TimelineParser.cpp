@@ -1,6 +1,6 @@
-#include "TimelineParser.h"
+#include "time/TimelineParser.h"
 
-#include "TimelineText.h"
+#include "time/TimelineText.h"
 #include "time/TrackContainer.h"
 
 #include <algorithm>

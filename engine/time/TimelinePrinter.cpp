@@ -1,6 +1,6 @@
-#include "TimelinePrinter.h"
+#include "time/TimelinePrinter.h"
 
-#include "TimelineText.h"
+#include "time/TimelineText.h"
 #include "time/TrackContainer.h"
 
 #include <sstream>

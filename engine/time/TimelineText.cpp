@@ -1,4 +1,4 @@
-#include "TimelineText.h"
+#include "time/TimelineText.h"
 
 #include "time/InterpolateKeyframe.h"
 
