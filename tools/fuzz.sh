@@ -6,9 +6,15 @@
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]     for example: tools/fuzz.sh 600 ArchiveFuzz
 #
-# The corpus of each target grows in build-asan/corpus/<TARGET> from run to
-# run; a finding leaves its input in build-asan/findings/ and fails the script.
-# Content seeds (packed tracks, pictures) come from build/ when it was built.
+# FUZZ_RUNS=N stops a target after N executions if that comes first;
+# FUZZ_KEEP=1 minimises each target's corpus after its run (libFuzzer's merge
+# of the kept corpus, the run's and the seeds) into tests/fuzz/corpus/<TARGET>.
+#
+# Each target starts from its minimised corpus kept in tests/fuzz/corpus/<TARGET>,
+# the inputs of past findings in tests/fuzz/regressions/<TARGET> and the seeds;
+# what a run adds grows in build-asan/corpus/<TARGET> from run to run. A finding
+# leaves its input in build-asan/findings/ and fails the script. Content seeds
+# (packed tracks, pictures) come from build/ when it was built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
@@ -111,17 +117,35 @@ printf '"%s"\n' '\x0a=====\x0a' > "$out/separator.dict"
 # for absurd sizes on crafted 7z headers (31 PB, 18.7 GB) and handles the
 # refusal, where granting it would only trip the memory limit below.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1:max_allocation_size_mb=2048
+# keep_corpus TARGET KEPT DIR...: the smallest set of the inputs in KEPT and
+# the DIRs that reaches their coverage replaces KEPT.
+keep_corpus() {
+  local target=$1 keep=$2 merged="$out/merged/$1"; shift 2
+  rm -rf "$merged" && mkdir -p "$merged"
+  mkdir -p "$keep"
+  (cd "$out/findings" && "$out/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 "$merged" "$keep" "$@" \
+    >>"$out/$target.log" 2>&1)
+  rm -rf "$keep" && mv "$merged" "$keep"
+  echo "$target: kept corpus $(ls "$keep" | wc -l) inputs, $(du -sk "$keep" | cut -f1) KB"
+}
+
 failed=0
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
   mkdir -p "$corpus" "$seeds/$target"
+  keep="$root/tests/fuzz/corpus/$target"
+  kept=()
+  for dir in "$keep" "$root/tests/fuzz/regressions/$target"; do
+    [ -d "$dir" ] && kept+=("$dir")
+  done
   log="$out/$target.log"
-  if (cd "$out/findings" && "$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if (cd "$out/findings" && "$out/$target" -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 \
       -dict="$out/separator.dict" -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
-      "$corpus" "$seeds/$target" >"$log" 2>&1); then
+      "$corpus" "${kept[@]}" "$seeds/$target" >"$log" 2>&1); then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     coverage=$(grep -aoE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
     echo "$target: $runs executions, $coverage, corpus $(ls "$corpus" | wc -l) inputs"
+    [ "${FUZZ_KEEP:-0}" = 1 ] && keep_corpus "$target" "$keep" "$corpus" "$seeds/$target"
   else
     failed=1
     echo "$target: FAILED (see $log)"
