@@ -1,9 +1,12 @@
 #include "resources/ResourceArchive.h"
 
+#include "resources/SevenZipHeaderCheck.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <cstring>
+#include <fstream>
 #include <locale.h>
 #include <memory>
 
@@ -70,10 +73,33 @@ bool readEntryData(archive* reader, ResourceArchive::Entry& entry, la_int64_t cl
     return done == claimed;
 }
 
+// libarchive only sees an archive whose header passed the size checks.
+bool headerPasses(std::ifstream& file) {
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (!file || size < 0) return false;
+    return SevenZipHeaderCheck(static_cast<uint64_t>(size), [&file](uint64_t offset, size_t count, std::vector<uint8_t>& bytes) {
+               bytes.resize(count);
+               file.seekg(static_cast<std::streamoff>(offset));
+               file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+               return file.good();
+           }).passes();
+}
+
+bool headerPasses(const uint8_t* archive, size_t size) {
+    return SevenZipHeaderCheck(size, [archive, size](uint64_t offset, size_t count, std::vector<uint8_t>& bytes) {
+               if (offset > size || count > size - offset) return false;
+               bytes.assign(archive + offset, archive + offset + count);
+               return true;
+           }).passes();
+}
+
 }  // namespace
 
 bool ResourceArchive::open(const std::string& path) {
     close();
+    std::ifstream file(path, std::ios::binary);
+    if (!headerPasses(file)) return false;
     const Utf8LocaleScope utf8Names;
     std::unique_ptr<archive, ArchiveDeleter> reader = newReader();
     if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) return false;
@@ -82,6 +108,7 @@ bool ResourceArchive::open(const std::string& path) {
 
 bool ResourceArchive::openMemory(const uint8_t* bytes, size_t size) {
     close();
+    if (!headerPasses(bytes, size)) return false;
     const Utf8LocaleScope utf8Names;
     std::unique_ptr<archive, ArchiveDeleter> reader = newReader();
     if (archive_read_open_memory(reader.get(), bytes, size) != ARCHIVE_OK) return false;

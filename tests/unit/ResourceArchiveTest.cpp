@@ -6,6 +6,8 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -164,4 +166,51 @@ TEST(ResourceArchive, HeadersNoMachineCouldAllocateFailTheOpen) {
     ResourceArchive archive;
     archive.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     for (size_t i = 0; i < archive.entryCount(); ++i) EXPECT_EQ(archive.entry(static_cast<int>(i)).bytes.size(), archive.entry(static_cast<int>(i)).size);
+}
+
+// Headers whose counts of files, pack streams, folders, coders, coder streams
+// or substreams, stored or compressed (tests/fixtures/archives/craft.py), claim
+// far more than their few bytes hold, and findings of fuzzing: libarchive
+// would size its tables by the claims (some grow without end; substreams
+// summed over 24 folders make it ask for 18.7 GB at once). Each fails the
+// open, from a file as from memory, before libarchive sees it.
+TEST(ResourceArchive, HeadersClaimingMoreThanTheirBytesHoldFailTheOpen) {
+    for (const char* name : {"huge-files", "huge-pack-streams", "huge-folders", "huge-coders", "huge-coder-streams",
+                             "huge-substreams", "huge-files-encoded", "huge-pack-streams-encoded", "huge-folders-encoded",
+                             "huge-coders-encoded", "huge-coder-streams-encoded", "huge-substreams-encoded",
+                             "huge-substreams-summed", "huge-substreams-summed-encoded", "huge-encoded-size",
+                             "header-beyond-end", "unallocatable-header"}) {
+        const std::string path = std::string(FIXTURES_DIR "/archives/") + name + ".7z";
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << name;
+        ResourceArchive archive;
+        EXPECT_FALSE(archive.open(path)) << name;
+        EXPECT_FALSE(archive.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) << name;
+        EXPECT_EQ(archive.entryCount(), 0u) << name;
+    }
+}
+
+// What 7-Zip writes passes the header check: headers compressed with LZMA
+// (its default) or stored, data solid or not (the packer's form) in LZMA, LZMA2
+// with a filter, PPMd or stored.
+TEST(ResourceArchive, ArchivesThat7ZipWritesOpen) {
+    ScratchDirectory scratch;
+    std::ofstream(scratch / "a.txt") << "alpha";
+    std::ofstream(scratch / "b.txt") << std::string(5000, 'b');
+    std::ofstream(scratch / "empty.txt");
+    for (const std::string options : {"-mx=9", "-ms=off -mx=9", "-mhc=off", "-mx=0", "-m0=lzma2 -mf=bcj -ms=on", "-m0=ppmd"}) {
+        const std::string path = (scratch / "out.7z").string();
+        std::filesystem::remove(path);
+        const std::string command = "cd '" + scratch.path().string() + "' && 7zz a -bso0 -bsp0 " + options +
+                                    " out.7z a.txt b.txt empty.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << options;
+        ResourceArchive archive;
+        ASSERT_TRUE(archive.open(path)) << options;
+        ASSERT_EQ(archive.entryCount(), 3u) << options;
+        const int b = archive.find("b.txt");
+        ASSERT_GE(b, 0) << options;
+        EXPECT_EQ(archive.entry(b).size, 5000u) << options;
+        EXPECT_TRUE(archive.entry(b).decoded) << options;
+    }
 }
