@@ -36,12 +36,46 @@ bool sizeIsSane(const uint8_t* bytes, int count) {
     return static_cast<long long>(w) * h <= maxPixels;
 }
 
+// The picture decoder writes each Huffman table of a JPEG into room for 256
+// codes whatever the table's 16 code counts add up to (up to 4080): a crafted
+// table overwrites the decoder's state. Every table of the file is checked
+// here first. Anything that is no JPEG, or ends early, is left to the decoder.
+bool jpegTablesFit(const uint8_t* bytes, size_t count) {
+    if (count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
+    size_t at = 2;
+    while (at + 4 <= count) {
+        if (bytes[at] != 0xFF) return true;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        const size_t end = at + 2 + (size_t(bytes[at + 2]) << 8 | bytes[at + 3]);
+        if (marker == 0xC4) {
+            for (size_t table = at + 4; table + 17 <= end && table + 17 <= count;) {
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i) codes += bytes[table + i];
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        at = end;
+        // The coded data after a scan header runs to the next marker.
+        if (marker == 0xDA) {
+            while (at + 1 < count && !(bytes[at] == 0xFF && bytes[at + 1] != 0 && (bytes[at + 1] < 0xD0 || bytes[at + 1] > 0xD7)))
+                ++at;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
     loaded = false;
     if (!bytes || count == 0 || count > INT_MAX) return false;
-    if (!sizeIsSane(bytes, static_cast<int>(count))) return false;
+    if (!sizeIsSane(bytes, static_cast<int>(count)) || !jpegTablesFit(bytes, count)) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);
     if (!decoded) return false;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 #include <unistd.h>
 
@@ -104,5 +106,29 @@ TEST(Image, AnEntryMissingFromTheArchiveIsNotLoaded) {
     Image image;
     image.setName("resources/graphics/none.png");
     EXPECT_FALSE(image.loadFromArchive());
+    EXPECT_FALSE(image.isLoaded());
+}
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Found by fuzzing: a JPEG Huffman table whose code counts add up to more than
+// the decoder's 256 places made it write past them into its own state. Such a
+// file is refused before decoding; a sound JPEG still loads.
+TEST(Image, JpegHuffmanTablesBeyondTheirRoomAreRefused) {
+    const std::vector<uint8_t> sound = fileBytes(FIXTURES_DIR "/pictures/small.jpg");
+    const std::vector<uint8_t> crafted = fileBytes(FIXTURES_DIR "/../fuzz/regressions/PictureFuzz/huffman-overflow.jpg");
+    ASSERT_FALSE(sound.empty());
+    ASSERT_FALSE(crafted.empty());
+    Image image;
+    EXPECT_TRUE(image.loadFromMemory(sound.data(), sound.size()));
+    EXPECT_EQ(image.getWidth(), 8);
+    EXPECT_FALSE(image.loadFromMemory(crafted.data(), crafted.size()));
     EXPECT_FALSE(image.isLoaded());
 }
