@@ -119,8 +119,9 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
 }  // namespace
 
 // Found by fuzzing: a JPEG Huffman table whose code counts add up to more than
-// the decoder's 256 places made it write past them into its own state. Such a
-// file is refused before decoding; a sound JPEG still loads.
+// the decoder's 256 places made it write past them into its own state (only
+// the fuzz build, with the decoder instrumented, sees the write itself). Such
+// a file is refused before decoding; a sound JPEG still loads.
 TEST(Image, JpegHuffmanTablesBeyondTheirRoomAreRefused) {
     const std::vector<uint8_t> sound = fileBytes(FIXTURES_DIR "/pictures/small.jpg");
     const std::vector<uint8_t> crafted = fileBytes(FIXTURES_DIR "/../fuzz/regressions/PictureFuzz/huffman-overflow.jpg");
