@@ -3,10 +3,12 @@
 # 1 for a failed start-up, 2 for a bad command line, 128 + N for a run ended
 # by signal N. A missing or broken resources.7z says so in one line on
 # standard error. SIGTERM and SIGINT end a played run and a development run
-# the way Escape does: shut down with every line.
+# the way Escape does: shut down with every line. The window's close button
+# quits the development mode and not the production.
 set -u
 HALVANE=$1 FIXTURES=$2
 source "$(dirname "$0")/lib/run.sh"
+close_window="$(cd "$(dirname "$0")/lib" && pwd)/close_window.py"
 prepare_fixture spine
 mkdir -p resources/misc
 printf 'VKN binary data' > resources/misc/table.bin
@@ -54,8 +56,8 @@ rm resources.7z
 statused 0 --files --timedemo --size 320x180 --fps 10 --to 0:0:200 forever.txt
 [ ! -s "$errors" ] || { echo "unexpected standard error:"; cat "$errors"; exit 1; }
 
-# signalled SIGNAL STATUS ARGS...: runs until the demo draws, sends SIGNAL,
-# expects STATUS and the whole shutdown.
+# signalled SIGNAL STATUS ARGS...: runs until the demo draws, sends SIGNAL
+# (CLOSE: the window's close request), expects STATUS and the whole shutdown.
 signalled() {
   local signal=$1 expected=$2; shift 2
   log="$work/halvane.log"
@@ -64,7 +66,11 @@ signalled() {
   for i in $(seq 1 300); do grep -qxF "[Demo Init]" "$log" && break; sleep 0.1; done
   grep -qxF "[Demo Init]" "$log" || { kill -KILL $pid; echo "no start for: $*"; cat "$log"; exit 1; }
   sleep 0.5
-  kill -"$signal" $pid
+  if [ "$signal" = CLOSE ]; then
+    python3 "$close_window" "$(xdotool search --name '^Halvane' | head -1)"
+  else
+    kill -"$signal" $pid
+  fi
   for i in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then kill -KILL $pid; echo "$signal did not end: $*"; cat "$log"; exit 1; fi
   wait $pid
@@ -81,4 +87,17 @@ signalled TERM 143 --dev --size 320x180 forever.txt
 expect_in_order "[Development mode] one beat = 10 rows; keys: Space, Left/Right, PageUp/PageDown, Home, R, E, V, P, Escape" \
   "The script plays no music, so the demo starts paused: Space runs the clock"
 signalled INT 130 --dev --size 320x180 forever.txt
+signalled CLOSE 0 --dev --size 320x180 forever.txt
+
+# The production's own window ignores the close request: SIGTERM still has to end it.
+log="$work/halvane.log"
+"$HALVANE" --files --no-launcher --windowed --size 320x180 forever.txt >"$log" 2>&1 &
+pid=$!
+for i in $(seq 1 300); do grep -qxF "[Demo Init]" "$log" && break; sleep 0.1; done
+sleep 0.5
+python3 "$close_window" "$(xdotool search --name '^Halvane' | head -1)"
+sleep 2
+kill -0 $pid 2>/dev/null || { echo "the production's window closed"; cat "$log"; exit 1; }
+kill -TERM $pid
+wait $pid
 echo "exit status: ok"
