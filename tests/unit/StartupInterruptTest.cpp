@@ -15,6 +15,8 @@ namespace {
 
 TEST(StartupInterrupt, EndsAfterTheStageInProgress) {
     ScratchDirectory scratch;
+    std::filesystem::create_directories(scratch / "resources/definitions");
+    std::filesystem::copy(std::string(FIXTURES_DIR) + "/../../resources/definitions", scratch / "resources/definitions");
     scratch.write("resources/scripts/demoscript.txt",
                   "{VKNDS1}\npaths {\n    definition = resources/definitions/;\n}\n"
                   "system {\n    start = 0:0:0;\n    stop = 0:1:0;\n}\n");
