@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 
@@ -7,6 +8,26 @@ namespace {
 
 bool isDigits(const std::string& text, size_t maxLength) {
     return !text.empty() && text.size() <= maxLength && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The extension of the path's last name, in lower case; empty without one.
+std::string extensionOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// Video containers a capture does not write: such a name would otherwise
+// quietly become a directory of pictures.
+bool isUnwrittenVideo(const std::string& path) {
+    static const char* const containers[] = {"avi", "mov", "qt",  "wmv", "asf", "flv", "f4v", "mpg", "mpeg", "m2v",
+                                             "m4v", "ts",  "mts", "m2ts", "vob", "ogv", "3gp", "3g2", "gif", "mxf"};
+    const std::string extension = extensionOf(path);
+    for (const char* container : containers)
+        if (extension == container) return true;
+    return false;
 }
 
 }  // namespace
@@ -146,6 +167,11 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
             error = "Option --capture needs a file or directory name";
             return false;
         }
+        if (isUnwrittenVideo(capturePath)) {
+            error = "Cannot capture to '" + capturePath + "': ." + extensionOf(capturePath) +
+                    " is not written; a video ends .mp4, .mkv or .webm, any other name is a directory of PNG frames";
+            return false;
+        }
     } else {
         error = "Unknown option '" + argument + "' (see --help)";
         return false;
@@ -226,9 +252,11 @@ std::string CommandLine::usage() {
            "  --no-launcher   skip the launcher dialog\n"
            "  --size WxH      window or screen size without the launcher (default: the script's screen block;\n"
            "                  1280x720 with --capture and --timedemo)\n"
-           "  --windowed      open a window instead of a fullscreen mode (with --no-launcher)\n"
+           "  --windowed      open a window instead of a fullscreen mode (with --no-launcher; the launcher\n"
+           "                  ignores it, its own Fullscreen choice decides)\n"
            "  --capture PATH  render the demo frame by frame to a video (PATH ending .mp4, .mkv or .webm,\n"
            "                  with the music; needs ffmpeg) or else to a directory of numbered PNG frames\n"
+           "                  (one that holds no frames yet)\n"
            "  --timedemo      render the demo as fast as possible and print frame time statistics\n"
            "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
            "  --from M:S:MS   demo time of the first frame (default: the script's start)\n"
@@ -249,5 +277,9 @@ std::string CommandLine::usage() {
            "  --beat-rows N   rows of one beat for the seek keys (default: half a second of rows, 10 at rowrate 20)\n"
            "  --sync HOST[:PORT]  development mode following a sync-tracker editor (default port 1338)\n"
            "  --verbose       extra log lines while loading, the resource report at shutdown\n"
-           "  --help          show this text\n";
+           "  --help          show this text\n"
+           "\n"
+           "Exit status: 0 when the demo reached its end, Escape or \"Halt!\"; 1 when the start-up failed or a\n"
+           "capture could not be written; 2 for a bad command line; 128 + N when signal N ended the run\n"
+           "(Ctrl-C and SIGTERM quit as Escape does).\n";
 }

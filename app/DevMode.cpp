@@ -52,6 +52,9 @@ void DevMode::attach() {
     demosys.setKeyHook([this](int key) { onKey(key); });
     std::cout << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
               << "Home, R, E, V, P, Escape" << std::endl;
+    // The start-up runs the clock only for a script that plays music.
+    if (VKNDemosys::systemBlock("sound").get("play") != "1")
+        std::cout << "The script plays no music, so the demo starts paused: Space runs the clock" << std::endl;
 }
 
 bool DevMode::saveTimeline() {

@@ -41,12 +41,34 @@ bool prepareVideo(const std::string& path, int width, int height, std::string& e
     return true;
 }
 
+// A file named as the capture names its frames (frame000000.png, ...).
+bool isFrameFile(const std::filesystem::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    const std::string digits = name.size() > 9 ? name.substr(5, name.size() - 9) : "";
+    return name.rfind("frame", 0) == 0 && name.size() > 9 && name.compare(name.size() - 4, 4, ".png") == 0 &&
+           digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Frames of an earlier capture beyond the new count would stay and look like
+// part of the new one.
+bool holdsFrames(const std::string& path) {
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(path, code))
+        if (isFrameFile(entry)) return true;
+    return false;
+}
+
 bool prepareDirectory(const std::string& path, std::string& error) {
     std::error_code code;
     std::filesystem::create_directories(path, code);
     if (!std::filesystem::is_directory(path) || access(path.c_str(), W_OK) != 0) {
         error = "Cannot write frames into '" + path + "': " +
                 (code ? code.message() : std::string("not a writable directory"));
+        return false;
+    }
+    if (holdsFrames(path)) {
+        error = "The directory '" + path + "' already holds frames of an earlier capture: remove them first (rm '" +
+                path + "'/frame*.png) or capture into another directory";
         return false;
     }
     return true;

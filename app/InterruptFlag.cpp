@@ -4,7 +4,9 @@ namespace {
 
 volatile sig_atomic_t interrupted = 0;
 
-void raiseFlag(int) { interrupted = 1; }
+void raiseFlag(int number) {
+    if (interrupted == 0) interrupted = number;
+}
 
 }  // namespace
 
@@ -25,3 +27,5 @@ InterruptFlag::~InterruptFlag() {
 }
 
 bool InterruptFlag::raised() { return interrupted != 0; }
+
+int InterruptFlag::signalNumber() { return interrupted; }

@@ -1,7 +1,8 @@
 // InterruptFlag: while it exists, Ctrl-C (SIGINT) and SIGTERM only raise a
-// flag, so a long render can stop after the current frame and leave its
-// output complete instead of dying in the middle of a file. The previous
-// handlers come back when it is destroyed.
+// flag, so the run ends as if Escape was pressed: a start-up stops after the
+// stage in progress, a played run after the current frame, and a long render
+// leaves its output complete instead of dying in the middle of a file. The
+// previous handlers come back when it is destroyed.
 #pragma once
 
 #include <signal.h>
@@ -15,6 +16,8 @@ public:
     InterruptFlag& operator=(const InterruptFlag&) = delete;
 
     static bool raised();
+    // The signal that raised the flag (the first one); 0 while none came.
+    static int signalNumber();
 
 private:
     struct sigaction previousInterrupt {};

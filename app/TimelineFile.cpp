@@ -51,7 +51,8 @@ bool TimelineFile::apply(TrackContainer& live, const TrackStorage::TargetLookup&
 bool TimelineFile::start(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {
     watching = FileStamp::of(path).exists;
     if (!watching) {
-        std::cout << "No timeline text at '" << path << "': timeline edits are not followed" << std::endl;
+        std::cout << "No timeline text at '" << path
+                  << "': live editing of the timeline is off, the compiled tracks play as they are" << std::endl;
         return false;
     }
     if (!apply(live, lookup)) return false;

@@ -2,6 +2,11 @@
 // system with the production's loading screen, shader cache and effect
 // templates, then initialises, prepares, runs and shuts it down. A capture or
 // the timedemo renders a range of the demo instead, frame by frame.
+//
+// The exit status is the same in every mode: 0 for a run that reached its
+// stop, Escape or the launcher's "Halt!"; 1 for a failed start-up or a capture
+// that could not be written; 2 for a bad command line; 128 + N for a run
+// ended by signal N (SIGINT or SIGTERM, which quit as Escape does).
 #include "ArenaEffect.h"
 #include "BlendEffect.h"
 #include "CameraLensEffect.h"
@@ -47,8 +52,10 @@
 #include <FL/Fl.H>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -81,13 +88,41 @@ void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("CrossfadeEffect", new CrossfadeEffect());
 }
 
+constexpr int failedExit = 1;
+constexpr int commandLineExit = 2;
+
+// A signal closes the launcher as its window button does: the run quits.
+void watchInterrupt(void*) {
+    if (!InterruptFlag::raised()) {
+        Fl::repeat_timeout(0.1, watchInterrupt);
+        return;
+    }
+    while (Fl::first_window()) Fl::first_window()->hide();
+}
+
 // Runs the launcher until it hides itself (either button, or its window closed).
 std::unique_ptr<VKNGui> runLauncher() {
     auto launcher = std::make_unique<VKNGui>(300, 450, "Varkona Demosys v.1.0");
     Fl::scheme("gtk+");
+    Fl::add_timeout(0.1, watchInterrupt);
     Fl::run();
+    Fl::remove_timeout(watchInterrupt);
     return launcher;
 }
+
+// The archive layer stays silent when resources.7z does not open; every load
+// then fails, which on its own only says the demoscript was not found.
+void reportMissingArchive() {
+    if (resourceArchiveOpened()) return;
+    std::error_code ignored;
+    std::cerr << "Cannot open the resource archive resources.7z in " << std::filesystem::current_path(ignored).string()
+              << " (missing or damaged): run halvane from build/, where the build writes it, or lay the resources "
+                 "out with 'tools/dev.sh --layout' and run 'cd build/dev && ../halvane --files'"
+              << std::endl;
+}
+
+// A signal decides the status whatever the run reached.
+int exitStatus(int status) { return InterruptFlag::raised() ? 128 + InterruptFlag::signalNumber() : status; }
 
 // Vertical sync is not taken over: a fullscreen run reads it from the script.
 void applyLauncherChoice(ScreenSettings& settings) {
@@ -152,36 +187,45 @@ bool runCapture(const std::string& path, const RenderRange& range, const SoundDa
 int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSettings& screen) {
     if (demosys.hasError()) {
         demosys.shutdown();
-        return 1;
+        return failedExit;
     }
     RenderRange range;
     if (!range.resolve(options, VKNDemosys::scriptStart().getTotal(), VKNDemosys::scriptStop().getTotal())) {
         std::cerr << range.getError() << std::endl;
         demosys.shutdown();
-        return 2;
+        return commandLineExit;
     }
     const SoundData* song = songOf(*VKNDemosys::timer);
     VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.from);
-    InterruptFlag interrupt;
     const bool complete = options.timedemo ? runTimedemo(range, demosys, screen)
                                            : runCapture(options.capturePath, range, song, demosys, screen);
     demosys.shutdown();
-    return complete ? 0 : 1;
+    return complete ? 0 : failedExit;
 }
 
-// The development mode: the demo with keys, live caption and reloading.
+// The development mode: the demo with keys, live caption and reloading. Its
+// window's close button quits.
 int runDevelopment(const CommandLine& options, VKNDemosys& demosys) {
     if (demosys.hasError()) {
         demosys.shutdown();
-        return 1;
+        return failedExit;
     }
     DevMode dev(demosys, options);
     dev.attach();
+    demosys.setCloseQuits(true);
     demosys.prepare();
     demosys.run();
     dev.detach();
     demosys.shutdown();
     return 0;
+}
+
+int play(VKNDemosys& demosys) {
+    const bool failed = demosys.hasError();
+    demosys.prepare();
+    demosys.run();
+    demosys.shutdown();
+    return failed ? failedExit : 0;
 }
 
 }  // namespace
@@ -196,7 +240,7 @@ int main(int argc, char** argv) {
     CommandLine options;
     if (!options.parse(argc, argv)) {
         std::cerr << options.getError() << std::endl;
-        return 2;
+        return commandLineExit;
     }
     if (options.help) {
         std::cout << CommandLine::usage();
@@ -207,9 +251,10 @@ int main(int argc, char** argv) {
     if (!options.capturePath.empty() &&
         !FrameCapture::prepareTarget(options.capturePath, options.width, options.height, targetError)) {
         std::cerr << targetError << std::endl;
-        return 2;
+        return commandLineExit;
     }
 
+    InterruptFlag interrupt;
     ScreenSettings settings;
     std::unique_ptr<VKNGui> launcher;
     if (options.noLauncher) {
@@ -219,7 +264,7 @@ int main(int argc, char** argv) {
         applyLauncherChoice(settings);
         if (LauncherChoice::getQuit()) {
             std::cout << "Quit demo" << std::endl;
-            return 0;
+            return exitStatus(0);
         }
     }
 
@@ -234,11 +279,10 @@ int main(int argc, char** argv) {
         demosys.getResourceLoader().setVerbose(true);
         demosys.getResourceLoader().setParserVerbose(true);
     }
+    demosys.setInterruptCheck(InterruptFlag::raised);
     demosys.init(settings, options.files ? Files : Archive);
-    if (options.rendersRange()) return renderRange(options, demosys, settings);
-    if (options.dev) return runDevelopment(options, demosys);
-    demosys.prepare();
-    demosys.run();
-    demosys.shutdown();
-    return 0;
+    if (!options.files) reportMissingArchive();
+    if (options.rendersRange()) return exitStatus(renderRange(options, demosys, settings));
+    if (options.dev) return exitStatus(runDevelopment(options, demosys));
+    return exitStatus(play(demosys));
 }

@@ -17,7 +17,7 @@ while getopts "e:f:t:c:o:" option; do
     t) to=$OPTARG ;;
     c) columns=$OPTARG ;;
     o) out=$OPTARG ;;
-    *) sed -n '2,8p' "$0"; exit 2 ;;
+    *) sed -n '2,/^[^#]/s/^#$\|^# //p' "$0"; exit 2 ;;
   esac
 done
 [[ $every =~ ^[1-9][0-9]*$ && $columns =~ ^[1-9][0-9]*$ ]] || { echo "-e and -c take whole numbers from 1" >&2; exit 2; }
@@ -32,10 +32,18 @@ range=()
 export SDL_AUDIODRIVER=dummy
 capture=(./halvane --capture "$frames" --fps 1 --size 640x360 "${range[@]}")
 cd "$root/build"
+# The demo's log is kept aside and shown only when the capture fails.
+log="$frames/halvane.log"
+status=0
 if [ -n "${DISPLAY:-}" ]; then
-  "${capture[@]}" >/dev/null
+  "${capture[@]}" >"$log" 2>&1 || status=$?
 else
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "${capture[@]}" >/dev/null
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "${capture[@]}" >"$log" 2>&1 || status=$?
+fi
+if [ $status -ne 0 ]; then
+  echo "The capture failed with exit status $status; the demo's last lines:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
 fi
 
 # Frame n shows the range start plus n seconds.

@@ -14,6 +14,9 @@ if command -v ffmpeg >/dev/null; then
 else
   target="$root/build/halvane-frames"
 fi
+# The frames of an earlier run are this script's own: a capture refuses a
+# directory that still holds frames.
+rm -f "$root/build/halvane-frames"/frame*.png
 echo "No display found: capturing the demo under Xvfb to $target"
 export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" ./halvane --capture "$target" "$@"

@@ -99,33 +99,66 @@ def hit_frame(paths):
     return 1 + max(range(len(changes)), key=changes.__getitem__)
 
 
+def frame_rate(text):
+    if not text.isdigit() or not 1 <= int(text) <= 1000:
+        raise argparse.ArgumentTypeError("'%s' is not a whole number of frames per second from 1 to 1000" % text)
+    return int(text)
+
+
+def bar_list(text):
+    """Bar 1 has no frames before its line, so the first bar to check is 2."""
+    items = text.split(",")
+    if not all(item.strip().isdigit() and int(item) >= 2 for item in items):
+        raise argparse.ArgumentTypeError(
+            "'%s' is not a list of bar numbers from 2, separated by commas (for example %s)" % (text, SECTION_BARS))
+    return [int(item) for item in items]
+
+
+def song_seconds():
+    probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", SONG],
+                           check=True, stdout=subprocess.PIPE, text=True).stdout
+    return float(probe)
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--fps", type=int, default=60)
-    parser.add_argument("--bars", default=SECTION_BARS, help="comma-separated bar numbers, 1 is the first")
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--fps", type=frame_rate, default=60, help="frames per second of the capture (default 60)")
+    parser.add_argument("--bars", type=bar_list, default=bar_list(SECTION_BARS),
+                        help="comma-separated bar numbers, 1 is the first (default %s)" % SECTION_BARS)
     args = parser.parse_args()
-    for tool in ("ffmpeg", "convert"):
+    for tool in ("ffmpeg", "ffprobe", "convert"):
         if not shutil.which(tool):
             sys.exit("%s is needed" % tool)
     if not os.path.exists(os.path.join(BUILD, "halvane")) or not os.path.exists(SONG):
         sys.exit("No build/halvane or song: run tools/build.sh first")
+    last_bar = int((song_seconds() - WINDOW - 0.02) // BAR_SECONDS) + 1
+    beyond = [bar for bar in args.bars if bar > last_bar]
+    if beyond:
+        sys.exit("Bar %d lies beyond the song: the bars to check go from 2 to %d" % (beyond[0], last_bar))
+    try:
+        sys.exit(check_bars(args.bars, args.fps))
+    except subprocess.CalledProcessError as failure:
+        sys.exit("%s failed with exit status %d" % (failure.cmd[0], failure.returncode))
 
+
+def check_bars(bars, fps):
+    """Prints a line per bar; 1 when a bar misses, else 0."""
     missed = 0
     print("bar  line       kick onset  kick frame  picture's hit  verdict")
-    for bar in (int(b) for b in args.bars.split(",")):
+    for bar in bars:
         line = (bar - 1) * BAR_SECONDS
         onset = kick_onset(line)
         with tempfile.TemporaryDirectory() as directory:
-            first, paths = frames_around(line, args.fps, directory)
+            first, paths = frames_around(line, fps, directory)
             hit = hit_frame(paths)
         # The frame whose interval holds the onset, read to within 2 ms.
-        kick = math.floor((onset + 0.002 - first) * args.fps)
+        kick = math.floor((onset + 0.002 - first) * fps)
         same = kick == hit
         missed += not same
-        print("%3d  %s  %s   %s   %s      %s" % (bar, clock(line), clock(onset), clock(first + kick / args.fps),
-                                                 clock(first + hit / args.fps),
+        print("%3d  %s  %s   %s   %s      %s" % (bar, clock(line), clock(onset), clock(first + kick / fps),
+                                                 clock(first + hit / fps),
                                                  "same frame" if same else "off by %+d" % (hit - kick)))
-    sys.exit(1 if missed else 0)
+    return 1 if missed else 0
 
 
 if __name__ == "__main__":

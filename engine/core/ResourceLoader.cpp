@@ -43,6 +43,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -629,6 +630,8 @@ bool ResourceLoader::writePackingScript(const std::string& archiver, const std::
     const ParameterGroup& sound = VKNDemosys::systemBlock("sound");
     if (sound.has("file")) add(pathOf("sound") + sound.get("file"));
     add("resources/scripts/demoscript.txt");
+    // The running script, when it is another one, so the archive can start it.
+    if (scriptPath != "resources/scripts/demoscript.txt") add(scriptPath);
     // 7-Zip expands the wildcard itself, so it works quoted.
     add(pathOf("definition") + "*");
     if (VKNDemosys::texturePool)
@@ -639,9 +642,21 @@ bool ResourceLoader::writePackingScript(const std::string& archiver, const std::
     }
     for (const std::string& file : files("animation")) add(pathOf("misc") + file);
     for (const std::string& file : files("binary")) add(pathOf("misc") + file);
+    // Each program's included files follow its own two sources, each file once
+    // in the whole script; they are read from the working directory, as the
+    // archiver reads them.
+    ShaderBuilder sources([](const std::string& name) { return loadTextFile(name, Files); });
+    std::vector<std::string> included;
     for (const std::string& file : files("shaders")) {
-        add(pathOf("shaders") + file + ".vert");
-        add(pathOf("shaders") + file + ".frag");
+        const std::string base = pathOf("shaders") + file;
+        add(base + ".vert");
+        add(base + ".frag");
+        for (const std::string& source : sources.sourceFiles(pathOf("shaders"), file)) {
+            if (source == base + ".vert" || source == base + ".frag") continue;
+            if (std::find(included.begin(), included.end(), source) != included.end()) continue;
+            included.push_back(source);
+            add(source);
+        }
     }
     if (VKNDemosys::systemBlock("paths").has("tracks")) {
         add(pathOf("tracks") + "index.list");

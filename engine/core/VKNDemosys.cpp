@@ -86,14 +86,20 @@ bool VKNDemosys::init(ScreenSettings& settings, int resourceMode) {
     return error;
 }
 
+bool VKNDemosys::interruptedStartup() {
+    if (!interruptCheck || !interruptCheck()) return false;
+    message = "Start-up interrupted: the run was asked to quit";
+    return true;
+}
+
 bool VKNDemosys::runStages(ScreenSettings& settings) {
     const bool parsed = resourceLoader->parseScripts();
     takeOverMessage();
-    if (!parsed) return false;
+    if (!parsed || interruptedStartup()) return false;
 
     const bool opened = resourceLoader->openScreen(settings, title);
     takeOverMessage();
-    if (!opened) return false;
+    if (!opened || interruptedStartup()) return false;
 
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK) {
@@ -107,20 +113,21 @@ bool VKNDemosys::runStages(ScreenSettings& settings) {
 
     const bool loaded = resourceLoader->loadResources();
     takeOverMessage();
-    if (!loaded) return false;
+    if (!loaded || interruptedStartup()) return false;
 
     const bool created = resourceLoader->createEffectObjects();
     takeOverMessage();
-    if (!created) return false;
+    if (!created || interruptedStartup()) return false;
 
     if (!resourceLoader->createTrackData()) {
         takeOverMessage();
         return false;
     }
+    if (interruptedStartup()) return false;
 
     const bool sound = resourceLoader->setupSound();
     takeOverMessage();
-    return sound;
+    return sound && !interruptedStartup();
 }
 
 void VKNDemosys::prepare() {
@@ -192,9 +199,12 @@ void VKNDemosys::drawFrame() {
 }
 
 void VKNDemosys::handleEvents() {
+    if (interruptCheck && interruptCheck()) quit = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+            quit = true;
+        } else if (event.type == SDL_QUIT && closeQuits) {
             quit = true;
         } else if (event.type == SDL_KEYDOWN && keyHook) {
             keyHook(event.key.keysym.sym);

@@ -69,6 +69,13 @@ public:
     // every key press but Escape.
     void setFrameStartHook(std::function<void()> hook) { frameStartHook = std::move(hook); }
     void setKeyHook(std::function<void(int key)> hook) { keyHook = std::move(hook); }
+    // A quit request from outside the window (a signal, say): asked after
+    // every start-up stage, which then ends the start-up with a message, and
+    // at every frame, where it quits as Escape does.
+    void setInterruptCheck(std::function<bool()> check) { interruptCheck = std::move(check); }
+    // The window's close button quits too (a development window); the
+    // production's own window ignores it.
+    void setCloseQuits(bool flag) { closeQuits = flag; }
 
     // Shutdown prints the resource report when set.
     void setVerbose(bool flag) { verbose = flag; }
@@ -102,6 +109,7 @@ public:
 private:
     void takeOverMessage();
     bool runStages(ScreenSettings& settings);
+    bool interruptedStartup();
     void drawFrame();
 
     std::unique_ptr<ResourceLoader> resourceLoader;
@@ -111,6 +119,8 @@ private:
     std::string title = "Varkona Demosystem";
     bool error = false;
     bool verbose = false;
+    bool closeQuits = false;
+    std::function<bool()> interruptCheck;
     std::function<void()> frameHook;
     std::function<void()> frameStartHook;
     std::function<void(int key)> keyHook;

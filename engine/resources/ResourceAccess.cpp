@@ -12,6 +12,7 @@ namespace {
 
 int resourceMode = Files;
 bool resourceVerbose = false;
+bool archiveOpened = false;
 
 void logLoad(const char* what, const std::string& name) {
     if (resourceVerbose) std::cout << what << name << std::endl;
@@ -31,11 +32,13 @@ std::unique_ptr<FileBuffer> openBuffer(const std::string& name, int mode) {
 
 void setResourceMode(int mode) {
     resourceMode = mode;
-    if (mode == Archive) openArchive("resources.7z");
+    if (mode == Archive) archiveOpened = openArchive("resources.7z");
     resourceVerbose = false;
 }
 
 int getResourceMode() { return resourceMode; }
+
+bool resourceArchiveOpened() { return archiveOpened; }
 
 void closeResourceArchive() {
     if (resourceMode == Archive) closeArchive();

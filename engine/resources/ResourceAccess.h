@@ -17,6 +17,9 @@ enum ResourceMode { Files = 0, Archive = 1 };
 void setResourceMode(int mode);
 int getResourceMode();
 void closeResourceArchive();
+// Whether the last switch to the archive mode opened "resources.7z"; the
+// program entry tells the user when it did not.
+bool resourceArchiveOpened();
 
 // A buffer is returned also when loading failed (test isLoaded()); none only
 // for an unknown mode.

@@ -4,6 +4,7 @@
 #include "resources/ResourceAccess.h"
 #include "resources/Shader.h"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -138,4 +139,20 @@ bool ShaderBuilder::include(std::string& output, const std::string& line, const 
         lines = file->getLines();
     }
     return preprocess(output, lines, directory, argument, depth + 1);
+}
+
+std::vector<std::string> ShaderBuilder::sourceFiles(const std::string& directory, const std::string& name) {
+    std::vector<std::string> names;
+    const SourceLoader plain = loader;
+    loader = [&names, &plain](const std::string& file) {
+        if (std::find(names.begin(), names.end(), file) == names.end()) names.push_back(file);
+        return plain(file);
+    };
+    for (const char* extension : {".vert", ".frag"}) {
+        const std::unique_ptr<FileBuffer> file = loader(directory + name + extension);
+        std::string expanded;
+        if (file && file->isLoaded()) preprocess(expanded, file->getLines(), directory, name + extension, 0);
+    }
+    loader = plain;
+    return names;
 }

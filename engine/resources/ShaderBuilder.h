@@ -50,6 +50,12 @@ public:
     bool preprocess(std::string& output, const std::vector<std::string>& lines, const std::string& directory,
                     const std::string& currentName, int depth);
 
+    // Every file the two sources of a program read, each once, in reading
+    // order: the ".vert", the files it includes, the ".frag", the files it
+    // includes; all as directory + name. A file that is missing is listed and
+    // not read further.
+    std::vector<std::string> sourceFiles(const std::string& directory, const std::string& name);
+
     const std::string& getMessage() const { return message; }
 
 private:

@@ -27,6 +27,7 @@ bool hasRow(const std::vector<Keyframe>& keyframes, uint32_t row) {
 bool TimelineParser::parse(const std::string& text, TrackContainer& container) {
     std::istringstream in(text);
     line = 0;
+    switchLines.clear();
     set = nullptr;
     track = nullptr;
     for (std::string content; std::getline(in, content);) {
@@ -87,7 +88,32 @@ bool TimelineParser::parseSwitch(const std::vector<std::string>& words) {
             return fail("write kinds 0 and 1 as stop and start");
     }
     set->getStartStop().addKeyframe(keyframe);
+    switchLines[set->getName()][keyframe.row] = line;
     return true;
+}
+
+bool TimelineParser::checkStartStop(const TrackContainer& container) {
+    int firstBad = 0;
+    std::string problem;
+    for (const auto& [name, checked] : container.getSets()) {
+        bool expectStart = true;
+        for (const StartStopKeyframe& keyframe : checked->getStartStop().getKeyframes()) {
+            const int32_t expected = expectStart ? StartKeyframe : StopKeyframe;
+            expectStart = !expectStart;
+            if (keyframe.kind == expected) continue;
+            const int at = switchLines[name][keyframe.row];
+            if (firstBad == 0 || at < firstBad) {
+                firstBad = at;
+                problem = "instance '" + name + "' needs a " + (expected == StartKeyframe ? "start" : "stop") +
+                          " at row " + std::to_string(keyframe.row) +
+                          ": its start/stop keyframes go start, stop, start, ... in row order";
+            }
+            break;
+        }
+    }
+    if (firstBad == 0) return true;
+    line = firstBad;
+    return fail(problem);
 }
 
 bool TimelineParser::parseTrack(const std::vector<std::string>& words) {

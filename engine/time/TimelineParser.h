@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
     // set at the first bad line.
     bool parse(const std::string& text, TrackContainer& container);
     const std::string& getError() const { return error; }
+    // The demo's rule for the start/stop keyframes the last parse read: in row
+    // order each instance's keyframes are start, stop, start, ... False with
+    // getError() naming the earliest line that breaks it.
+    bool checkStartStop(const TrackContainer& container);
 
 private:
     bool parseStatement(const std::vector<std::string>& words, TrackContainer& container);
@@ -26,6 +31,8 @@ private:
     bool fail(const std::string& message);
 
     int line = 0;
+    // The line of each start/stop keyframe, by instance and row.
+    std::map<std::string, std::map<uint32_t, int>> switchLines;
     TrackSet* set = nullptr;
     TrackInterpolate* track = nullptr;
     std::string error;

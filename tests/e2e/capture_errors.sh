@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Bad options, ranges and paths stop a capture before anything is rendered,
-# with a message and a non-zero exit. A capture cut short (Ctrl-C, ffmpeg
-# dying) ends in order, says how many frames it wrote and leaves them usable.
+# with a message and exit status 2. A capture cut short (Ctrl-C, ffmpeg
+# dying) ends in order, says how many frames it wrote and leaves them usable;
+# its status is 1 for a failed output and 128 + the signal for Ctrl-C.
 set -u
 HALVANE=$1 FIXTURES=$2 TRACKC=$3
 source "$(dirname "$0")/lib/run.sh"
 source "$(dirname "$0")/lib/capture.sh"
 prepare_layer
 
-# failing ARGS...: halvane ends in time with a non-zero exit; it runs with
-# $run_path as its PATH.
+# ends_with STATUS ARGS...: halvane ends in time with exit status STATUS; it
+# runs with $run_path as its PATH.
 run_path=$PATH
-failing() {
+ends_with() {
+  local expected=$1; shift
   log="$work/halvane.log"
   timeout 60 env PATH="$run_path" "$HALVANE" --files "$@" >"$log" 2>&1
   local status=$?
-  [ $status -ne 0 ] && [ $status -ne 124 ] || { echo "exit $status for: $*"; cat "$log"; exit 1; }
+  [ $status -eq "$expected" ] || { echo "exit $status, not $expected, for: $*"; cat "$log"; exit 1; }
 }
 
-# refused MESSAGE ARGS...: halvane fails, prints MESSAGE, draws no frame.
+# refused MESSAGE ARGS...: halvane fails with status 2, prints MESSAGE, draws no frame.
 refused() {
   local message=$1; shift
-  failing "$@"
+  ends_with 2 "$@"
   grep -qF -- "$message" "$log" || { echo "no '$message' for: $*"; cat "$log"; exit 1; }
   expect_absent "[Demo Init]"
 }
@@ -39,6 +41,24 @@ refused "'no_such_dir' is not a writable directory" --capture no_such_dir/clip.m
 refused "A video needs an even width and height" --capture clip.mp4 --size 321x180
 [ ! -e out ] || [ -z "$(ls out)" ] || { echo "frames written by a refused capture"; exit 1; }
 
+# A video container the capture does not write is not taken for a directory.
+for name in clip.avi clip.MOV clip.gif; do
+  refused "Cannot capture to '$name'" --capture "$name"
+  grep -qF "a video ends .mp4, .mkv or .webm" "$log" || { echo "no list of containers"; cat "$log"; exit 1; }
+  [ ! -e "$name" ] || { echo "$name was made"; exit 1; }
+done
+
+# Frames of an earlier capture are not overwritten in part: the directory is
+# refused and left as it was.
+mkdir -p earlier
+touch earlier/frame000000.png earlier/frame000041.png
+refused "The directory 'earlier' already holds frames of an earlier capture: remove them first" --capture earlier
+[ "$(ls earlier | wc -l)" = 2 ] || { echo "the earlier frames were touched"; exit 1; }
+mkdir -p unrelated
+touch unrelated/notes.txt unrelated/frame.png unrelated/frame01x.png
+ends_with 0 --capture unrelated --fps 2 --size 320x180 --to 0:1:0
+[ -e unrelated/frame000001.png ] || { echo "no frames next to unrelated files"; cat "$log"; exit 1; }
+
 # Without ffmpeg a video fails at once and points to frame directories.
 mkdir -p empty_bin
 run_path="$work/empty_bin" refused "capture numbered PNG frames into a directory instead" --capture clip.mp4
@@ -48,7 +68,7 @@ expect_absent "Run demo"
 mkdir -p dying_bin
 printf '#!/bin/sh\nhead -c 500000 >/dev/null\nexit 1\n' >dying_bin/ffmpeg
 chmod +x dying_bin/ffmpeg
-run_path="$work/dying_bin:$PATH" failing --capture clip.mp4 --fps 10 --size 320x180 music.txt
+run_path="$work/dying_bin:$PATH" ends_with 1 --capture clip.mp4 --fps 10 --size 320x180 music.txt
 grep -qE "^Capture stopped \(ffmpeg stopped with exit code 1\): [1-3] of 30 frames written to clip.mp4$" "$log" ||
   { echo "ffmpeg took about 500,000 bytes (2 to 3 frames and the pipe's buffer):"; cat "$log"; exit 1; }
 expect_in_order "[Demo Init]" "[Shutting Down]" "[Application End]"
@@ -64,7 +84,7 @@ done
 kill -INT $pid
 wait $pid
 status=$?
-[ $status -ne 0 ] || { echo "an interrupted capture exited with 0"; cat "$log"; exit 1; }
+[ $status -eq 130 ] || { echo "an interrupted capture exited with $status, not 130"; cat "$log"; exit 1; }
 written=$(sed -n 's/^Capture stopped (interrupted): \([0-9]*\) of 600 frames written to interrupted$/\1/p' "$log")
 [ -n "$written" ] || { echo "no interruption report"; cat "$log"; exit 1; }
 [ "$written" -lt 600 ] && [ "$(ls interrupted | wc -l)" = "$written" ] ||

@@ -18,11 +18,12 @@ script() {
   { cat resources/scripts/base.txt; printf '%s\n' "$2"; } > "resources/scripts/$1.txt"
 }
 
-# fails NAME BLOCKS LINE...: start-up stops; the lines are the message shown at shutdown.
+# fails NAME BLOCKS LINE...: start-up stops (exit status 1); the lines are the
+# message shown at shutdown.
 fails() {
   local name=$1 blocks=$2; shift 2
   script "$name" "$short_run $blocks"
-  run_halvane --files --no-launcher --windowed --size 320x180 "$name.txt"
+  run_halvane_expecting 1 --files --no-launcher --windowed --size 320x180 "$name.txt"
   expect_in_order "[Shutting Down]" "Message from resourceloader" "$@" "[Deleting Pools]" "[Application End]"
   expect_absent "[Demo Init]"
 }
@@ -57,7 +58,7 @@ fails sound_missing 'sound { play = 1; file = nothing.wav; }' \
 
 # The screen stage: a window the display cannot give.
 script screen "$short_run"
-run_halvane --files --no-launcher --windowed --size 99999x99999 screen.txt
+run_halvane_expecting 1 --files --no-launcher --windowed --size 99999x99999 screen.txt
 expect_in_order "[Shutting Down]" "Message from demosys :" "Failed to set screenmode!" \
   "Message from resourceloader" "Failed to open screen : 99999x99999Failed to set screenmode!" "[Application End]"
 

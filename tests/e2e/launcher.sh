@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The launcher in front of the demo, driven with real mouse and key events:
-# "Halt!" and closing the dialog quit before anything else runs; "Start!"
+# "Halt!", closing the dialog and SIGTERM quit before anything else runs; "Start!"
 # hands over to the demo system (here with a missing demoscript, so start-up
 # stops right after parsing).
 set -u
@@ -8,9 +8,10 @@ HALVANE=$1 FIXTURES=$2
 source "$(dirname "$0")/lib/run.sh"
 prepare_fixture spine
 
-# launch ACTION ARGS...: starts halvane with its launcher, acts on the dialog, waits for the end.
+# launch ACTION STATUS ARGS...: starts halvane with its launcher, acts on the
+# dialog, waits for the end, which must come with exit status STATUS.
 launch() {
-  local action=$1; shift
+  local action=$1 expected=$2; shift 2
   log="$work/halvane.log"
   "$HALVANE" "$@" >"$log" 2>&1 &
   local pid=$! window="" i
@@ -28,24 +29,32 @@ launch() {
       halt) xdotool mousemove --window "$window" 200 400 click 1 ;;
       start) xdotool mousemove --window "$window" 100 400 click 1 ;;
       escape) xdotool windowfocus --sync "$window" key Escape ;;
+      term) kill -TERM $pid ;;
     esac
     for i in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     xdotool search --onlyvisible --name "^Varkona Demosys v.1.0$" >/dev/null 2>&1 || break
   done
   for i in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then kill $pid; echo "halvane did not end after '$action'"; cat "$log"; exit 1; fi
-  wait $pid || { echo "halvane exited with $? after '$action'"; cat "$log"; exit 1; }
+  wait $pid
+  local status=$?
+  [ $status -eq "$expected" ] || { echo "halvane exited with $status after '$action'"; cat "$log"; exit 1; }
 }
 
-launch halt --files
+launch halt 0 --files
 expect_in_order "Quit demo"
 expect_absent "Run demo"
 
-launch escape --files
+launch escape 0 --files
 expect_in_order "Quit demo"
 expect_absent "Run demo"
 
-launch start --files missing.txt
+# SIGTERM closes the dialog as its window button does: 128 + 15.
+launch term 143 --files
+expect_in_order "Quit demo"
+expect_absent "Run demo"
+
+launch start 1 --files missing.txt
 expect_in_order "Run demo" "[Creating DataPools]" "[Parsing demoscript]" "[Shutting Down]" \
   "DemoScriptParser : 'resources/scripts/missing.txt' not found!" "[Application End]"
 expect_absent "Quit demo"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Bad demoscripts stop start-up after parsing; the message is printed once, at shutdown.
+# Bad demoscripts stop start-up after parsing; the message is printed once, at
+# shutdown, and the exit status is 1.
 set -u
 HALVANE=$1 FIXTURES=$2
 source "$(dirname "$0")/lib/run.sh"
@@ -7,7 +8,7 @@ prepare_fixture spine
 
 check() {
   local script=$1; shift
-  run_halvane --files --no-launcher --windowed --size 320x180 "$script"
+  run_halvane_expecting 1 --files --no-launcher --windowed --size 320x180 "$script"
   expect_in_order "[Creating DataPools]" "[Creating Pool objects]" "[Creating DemoScriptParser]" \
     "[Parsing defaults]" "[Parsing demoscript]" "[Shutting Down]" "Message from demosys :" "" \
     "Message from resourceloader" "$@" "[Deleting Pools]" "delete VKNDemosys::parameters" \
@@ -24,7 +25,7 @@ check bad_setting.txt "Error while parsing demoscript!" "Block : 'system'" \
   "Error: Parameter 'start' dont seem to have a value"
 # Definitions load in template-name order, so the first registered class in that order is missed
 # first; which class that is depends on the classes the entry registers.
-run_halvane --files --no-launcher --windowed --size 320x180 missing_definition.txt
+run_halvane_expecting 1 --files --no-launcher --windowed --size 320x180 missing_definition.txt
 missed=$(grep -xE "EffectDefinitionParser : 'resources/nodefs/[A-Za-z0-9]+\.def' not found!" "$log")
 [ -n "$missed" ] || { echo "no missing definition reported"; cat "$log"; exit 1; }
 check missing_definition.txt "$missed"

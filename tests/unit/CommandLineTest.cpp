@@ -83,6 +83,28 @@ TEST(CommandLine, BadOptionsAreRejectedWithAMessage) {
     }
 }
 
+// A video container the capture does not write is refused, not taken for a
+// directory of frames; a name that only looks like one stays a directory.
+TEST(CommandLine, CaptureNamesOfUnwrittenVideosAreRefused) {
+    const struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"x.avi", false},      {"out/Clip.MOV", false}, {"a.b/x.gif", false}, {"x.webm", true},
+        {"x.MKV", true},       {"x.mp4", true},         {"frames", true},     {"avi", true},
+        {"my.avi/frames", true}, {"x.avi.d", true},
+    };
+    for (const auto& c : cases) {
+        Arguments args({"halvane", "--capture", c.path});
+        CommandLine options;
+        EXPECT_EQ(options.parse(args.count(), args.vector()), c.accepted) << c.path;
+        if (!c.accepted) {
+            EXPECT_NE(options.getError().find("a video ends .mp4, .mkv or .webm"), std::string::npos)
+                << options.getError();
+        }
+    }
+}
+
 TEST(CommandLine, RangeOptionsAreReadAsMillisecondsAndFramesPerSecond) {
     Arguments args({"halvane", "--capture", "out dir", "--fps", "25", "--from", "1:05:250", "--to", "0:75:1500", "intro.txt"});
     CommandLine options;

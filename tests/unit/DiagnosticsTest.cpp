@@ -85,9 +85,11 @@ protected:
         VKNDemosys::texturePool = &textures;
     }
 
-    std::string packingScript(const std::string& archiver = "7zz") {
+    std::string packingScript(const std::string& archiver = "7zz") { return packingScript(loader, archiver); }
+
+    std::string packingScript(const ResourceLoader& running, const std::string& archiver = "7zz") {
         const std::string file = (scratch / "pack.sh").string();
-        EXPECT_TRUE(loader.writePackingScript(archiver, file));
+        EXPECT_TRUE(running.writePackingScript(archiver, file));
         return ScratchDirectory::read(file);
     }
 
@@ -95,7 +97,7 @@ protected:
         return "'7zz' a -ms=off -mx=9 'resources.7z' '" + path + "' >> 'resources.7z.log'\n";
     }
 
-    ResourceLoader loader{"unused"};
+    ResourceLoader loader{"resources/scripts/demoscript.txt"};
     DataTexturePool textures;
     ScratchDirectory scratch;
 };
@@ -213,6 +215,34 @@ TEST_F(Diagnostics, APackingScriptListsEveryBlockInItsOrder) {
                                    archiveLine("resources/shaders/texture.frag") +
                                    archiveLine("resources/tracks/index.list") +
                                    archiveLine("resources/tracks/track.data"));
+}
+
+// Another script follows demoscript.txt; the files a program includes follow
+// its own two sources, nested ones too, each once in the whole script.
+TEST_F(Diagnostics, APackingScriptAddsTheRunningScriptAndTheShaderIncludes) {
+    const ResourceLoader formations("resources/scripts/formations.txt");
+    minimalPaths();
+    const std::string shaders = scratch.directory();
+    setValue("paths", "shaders", shaders);
+    scratch.write("glow.vert", "#include lit.vert\nvoid main() {}\n");
+    scratch.write("glow.frag", "#include light.glsl\n#include lit.vert\nvoid main() {}\n");
+    scratch.write("lit.vert", "#include light.glsl\n");
+    scratch.write("light.glsl", "// light\n");
+    scratch.write("plain.vert", "#include lit.vert\n#include shared.glsl\nvoid main() {}\n");
+    scratch.write("plain.frag", "void main() {}\n");
+    scratch.write("shared.glsl", "// shared\n");
+    setValue("shaders", "glow", "glow, FAST");
+    setValue("shaders", "plain", "plain");
+    EXPECT_EQ(packingScript(formations), "rm -f 'resources.7z'\n"
+                                         "rm -f 'resources.7z.log'\n" +
+                                             archiveLine("resources/scripts/demoscript.txt") +
+                                             archiveLine("resources/scripts/formations.txt") +
+                                             archiveLine("resources/definitions/*") +
+                                             archiveLine(shaders + "glow.vert") + archiveLine(shaders + "glow.frag") +
+                                             archiveLine(shaders + "lit.vert") + archiveLine(shaders + "light.glsl") +
+                                             archiveLine(shaders + "plain.vert") +
+                                             archiveLine(shaders + "plain.frag") +
+                                             archiveLine(shaders + "shared.glsl"));
 }
 
 // Runs the script with a recording archiver whose own path has a blank and a

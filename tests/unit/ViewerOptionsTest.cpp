@@ -31,6 +31,16 @@ TEST(ViewerOptions, TakesTheObjectAndEveryOption) {
     EXPECT_EQ(options.frames, 5);
 }
 
+// Help needs no object and wins over whatever else the line holds.
+TEST(ViewerOptions, HelpNeedsNothingElse) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"a.obj", "--help", "--zoom"}}) {
+        ViewerOptions options;
+        std::string message;
+        EXPECT_TRUE(ViewerOptions::parse(args, options, message)) << message;
+        EXPECT_TRUE(options.help);
+    }
+}
+
 struct BadLine {
     std::vector<std::string> args;
     std::string message;

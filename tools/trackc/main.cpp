@@ -33,7 +33,8 @@ int compile(const std::string& timelinePath, const std::string& directory) {
     text << in.rdbuf();
     TrackContainer container;
     TimelineParser parser;
-    if (!parser.parse(text.str(), container)) return failure(timelinePath + ": " + parser.getError());
+    if (!parser.parse(text.str(), container) || !parser.checkStartStop(container))
+        return failure(timelinePath + ": " + parser.getError());
     std::error_code ignored;
     std::filesystem::create_directories(directory, ignored);
     TrackStorage storage(directory);
@@ -44,11 +45,16 @@ int compile(const std::string& timelinePath, const std::string& directory) {
 int dump(const std::string& directory, const std::string& timelinePath) {
     TrackContainer container;
     PackedTrackReader reader;
-    // The storage logs what it loads on standard output, which may carry the text.
-    std::streambuf* standardOutput = std::cout.rdbuf(std::cerr.rdbuf());
+    // The storage logs every track it loads on standard output, which may
+    // carry the text: the log is kept aside and shown only when reading fails.
+    std::ostringstream loadLog;
+    std::streambuf* standardOutput = std::cout.rdbuf(loadLog.rdbuf());
     const bool read = reader.read(directory, container);
     std::cout.rdbuf(standardOutput);
-    if (!read) return failure(directory + ": " + reader.getError());
+    if (!read) {
+        std::cerr << loadLog.str();
+        return failure(directory + ": " + reader.getError());
+    }
     const std::string text = TimelinePrinter::print(container);
     if (timelinePath.empty()) {
         std::cout << text;

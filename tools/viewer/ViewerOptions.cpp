@@ -28,6 +28,7 @@ bool size(const std::string& text, int& width, int& height) {
 
 const char* ViewerOptions::usage() {
     return "usage: halvane-viewer OBJECT [options]\n"
+           "  --help             show this text\n"
            "  --graphics DIR     pictures the materials name (default resources/graphics/)\n"
            "  --shaders DIR      the viewer's program viewer_lit (default resources/shaders/)\n"
            "  --camera NAME      look through the object's camera NAME\n"
@@ -47,6 +48,10 @@ const char* ViewerOptions::usage() {
 bool ViewerOptions::parse(const std::vector<std::string>& args, ViewerOptions& options, std::string& message) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        }
         if (arg.rfind("--", 0) != 0) {
             if (!options.objectPath.empty()) {
                 message = "more than one object file: '" + arg + "'";

@@ -21,8 +21,10 @@ struct ViewerOptions {
     int height = 720;
     std::string shotPath;     // save the first frame as a PNG and quit
     int frames = 0;           // draw this many frames, print the frame time and quit
+    bool help = false;        // print the usage and quit
 
-    // False with a message when the command line is wrong.
+    // False with a message when the command line is wrong. --help or -h
+    // anywhere sets help and needs nothing else.
     static bool parse(const std::vector<std::string>& args, ViewerOptions& options, std::string& message);
     static const char* usage();
 };

@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
         std::cerr << "halvane-viewer: " << problem << "\n" << ViewerOptions::usage();
         return 2;
     }
+    if (options.help) {
+        std::cout << ViewerOptions::usage();
+        return 0;
+    }
     ScreenSettings screen;
     screen.width = options.width;
     screen.height = options.height;

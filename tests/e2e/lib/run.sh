@@ -13,13 +13,21 @@ prepare_fixture() {
   cd "$work"
 }
 
-# run_halvane ARGS...: runs the binary with a time limit, log in $log.
+# run_halvane ARGS...: runs the binary with a time limit, log in $log; it
+# must exit with 0.
 run_halvane() {
+  run_halvane_expecting 0 "$@"
+}
+
+# run_halvane_expecting STATUS ARGS...: the same, for exit status STATUS (1
+# for a failed start-up).
+run_halvane_expecting() {
+  local expected=$1; shift
   log="$work/halvane.log"
   timeout 60 "$HALVANE" "$@" >"$log" 2>&1
   status=$?
-  if [ $status -ne 0 ]; then
-    echo "halvane exited with $status"; cat "$log"; exit 1
+  if [ $status -ne "$expected" ]; then
+    echo "halvane exited with $status, not $expected"; cat "$log"; exit 1
   fi
 }
 

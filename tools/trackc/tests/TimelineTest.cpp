@@ -132,6 +132,40 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"instance a priority 0\ntrack x\n7 hold 1\n7 hold 2\n",
                   "line 4: row 7 already has a keyframe in this track"}));
 
+// The demo refuses these at start-up ("keyframe mismatch"); the check names the line.
+class StartStopOrder : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(StartStopOrder, NamesTheFirstLineThatBreaksIt) {
+    TrackContainer container;
+    TimelineParser parser;
+    ASSERT_TRUE(parser.parse(GetParam().text, container)) << parser.getError();
+    EXPECT_EQ(parser.checkStartStop(container), GetParam().error[0] == '\0');
+    EXPECT_EQ(GetParam().error[0] == '\0' ? std::string() : parser.getError(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartStopOrder,
+    testing::Values(
+        ErrorCase{"instance a priority 0\nstart 1\nstop 9\nstart 20 fb\n", ""},
+        ErrorCase{"instance a priority 0\ntrack x\n0 linear 1\n", ""},
+        ErrorCase{"instance a priority 0\nstop 4\nstart 8\n",
+                  "line 2: instance 'a' needs a start at row 4: its start/stop keyframes go start, stop, start, ... "
+                  "in row order"},
+        ErrorCase{"instance a priority 0\nstart 1\nstart 9\n",
+                  "line 3: instance 'a' needs a stop at row 9: its start/stop keyframes go start, stop, start, ... "
+                  "in row order"},
+        // Rows count, not the order of the lines.
+        ErrorCase{"instance a priority 0\nstart 10\nstop 5\n",
+                  "line 3: instance 'a' needs a start at row 5: its start/stop keyframes go start, stop, start, ... "
+                  "in row order"},
+        ErrorCase{"instance a priority 0\nstart 1\nswitch 5 2\n",
+                  "line 3: instance 'a' needs a stop at row 5: its start/stop keyframes go start, stop, start, ... "
+                  "in row order"},
+        // Of two instances that break it, the earlier line is named.
+        ErrorCase{"instance z priority 0\nstop 1\ninstance b priority 1\nstart 1\nstart 2\n",
+                  "line 2: instance 'z' needs a start at row 1: its start/stop keyframes go start, stop, start, ... "
+                  "in row order"}));
+
 TEST_F(TimelineFiles, TextToBinaryToTextAndBinaryToTextToBinaryAreExact) {
     const std::string sample = readText(SAMPLE_TIMELINE);
     compile(sample, dir + "/first");
