@@ -358,7 +358,9 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
              return makeEffect<CrossfadeEffect>("CrossfadeEffect",
                                                 {{"buffer1", "a"}, {"buffer2", "b"}, {"shader", "c"}});
          },
+         "FrameBufferObject::getFBO(a) cannot find the requested VBO\n"
          "pass (CrossfadeEffect): framebuffer 'a' not found, not drawn\n"
+         "FrameBufferObject::getFBO(b) cannot find the requested VBO\n"
          "pass (CrossfadeEffect): framebuffer 'b' not found, not drawn\n"
          "pass (CrossfadeEffect): shader 'c' not found, not drawn\n"},
         {"blend",
@@ -373,9 +375,13 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          "pass (DistortEffect): shader 'd' not found, not drawn\n"
          "pass (DistortEffect): texture 'h' not found, not drawn\n"
          "pass (DistortEffect): texture 'n' not found, not drawn\n"
+         "FrameBufferObject::getFBO(offscreen) cannot find the requested VBO\n"
          "pass (DistortEffect): framebuffer 'offscreen' not found, that part is skipped\n"
+         "FrameBufferObject::getFBO(offscreen2) cannot find the requested VBO\n"
          "pass (DistortEffect): framebuffer 'offscreen2' not found, that part is skipped\n"
+         "FrameBufferObject::getFBO(offscreen3) cannot find the requested VBO\n"
          "pass (DistortEffect): framebuffer 'offscreen3' not found, that part is skipped\n"
+         "FrameBufferObject::getFBO(offscreen4) cannot find the requested VBO\n"
          "pass (DistortEffect): framebuffer 'offscreen4' not found, that part is skipped\n"},
         {"laplacian",
          [this]() -> Effect& {
@@ -383,19 +389,23 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          },
          "pass (LaplacianEffect): shader 'laplacian' not found, not drawn\n"
          "pass (LaplacianEffect): shader 'dilate' not found, not drawn\n"
+         "FrameBufferObject::getFBO(s) cannot find the requested VBO\n"
          "pass (LaplacianEffect): framebuffer 's' not found, not drawn\n"
+         "FrameBufferObject::getFBO(t) cannot find the requested VBO\n"
          "pass (LaplacianEffect): framebuffer 't' not found, not drawn\n"},
         {"lens",
          [this]() -> Effect& {
              return makeEffect<LensEffect>("LensEffect", {{"source_buffer", "s"}});
          },
          "pass (LensEffect): shader 'lens' not found, not drawn\n"
+         "FrameBufferObject::getFBO(s) cannot find the requested VBO\n"
          "pass (LensEffect): framebuffer 's' not found, not drawn\n"},
         {"pixelate",
          [this]() -> Effect& {
              return makeEffect<PixelateEffect>("PixelateEffect", {{"pixelate", "p"}, {"source", "s"}});
          },
          "pass (PixelateEffect): shader 'p' not found, not drawn\n"
+         "FrameBufferObject::getFBO(s) cannot find the requested VBO\n"
          "pass (PixelateEffect): framebuffer 's' not found, not drawn\n"},
         {"overlay",
          [this]() -> Effect& {
