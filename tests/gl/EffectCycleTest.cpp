@@ -45,6 +45,7 @@ protected:
         addObject("arena", square());
     }
 
+public:
     Effect& addArena(const std::string& instance) {
         return addScriptInstance<ArenaEffect>(instance, "ArenaEffect", {{"arena_scene", "arena"}});
     }
@@ -53,6 +54,7 @@ protected:
     }
     Effect& addFlag(const std::string& instance) { return addScriptInstance<FlagEffect>(instance, "FlagEffect"); }
 
+protected:
     // Draws the effect twice as the scheduler would; what it printed.
     static std::string drawTwice(Effect& effect) {
         const GLint modelView = stackDepth(GL_MODELVIEW_STACK_DEPTH);
