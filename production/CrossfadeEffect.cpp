@@ -3,8 +3,8 @@
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
 #include "core/VKNDemosys.h"
-#include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
+#include "resources/FrameBufferObject.h"
 #include "script/ParameterGroup.h"
 
 namespace {
@@ -20,14 +20,10 @@ void CrossfadeEffect::declareTracks() {
 }
 
 void CrossfadeEffect::init() {
-    const std::string name1 = parameterGroup->get("buffer1");
-    const std::string name2 = parameterGroup->get("buffer2");
+    buffer1 = findFramebuffer("buffer1");
+    buffer2 = findFramebuffer("buffer2");
     const std::string shaderName = parameterGroup->get("shader");
-    buffer1 = VKNDemosys::fboPool->get(name1);
-    buffer2 = VKNDemosys::fboPool->get(name2);
     shader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(buffer1, "framebuffer", name1);
-    checkResource(buffer2, "framebuffer", name2);
     checkResource(shader, "shader", shaderName);
     for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
 }

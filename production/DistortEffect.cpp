@@ -42,7 +42,7 @@ void DistortEffect::init() {
     if (stripes) stripes->setWrap(GL_REPEAT);
     // A missing input only blanks the frames whose "source" picks it.
     for (int i = 0; i < inputCount; ++i) {
-        inputs[i] = VKNDemosys::fboPool->get(inputNames[i]);
+        inputs[i] = VKNDemosys::fboPool->getFBO(inputNames[i]);
         checkResource(inputs[i], "framebuffer", inputNames[i], Missing::StepSkipped);
     }
     sourceTrack = getTrack("source");

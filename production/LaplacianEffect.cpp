@@ -3,7 +3,6 @@
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
 #include "core/VKNDemosys.h"
-#include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Texture.h"
@@ -25,16 +24,12 @@ bool reachesNextTexel(const Texture& picture) {
 std::unique_ptr<Effect> LaplacianEffect::clone() const { return std::make_unique<LaplacianEffect>(); }
 
 void LaplacianEffect::init() {
-    const std::string sourceName = parameterGroup->get("source_buffer");
-    const std::string temporaryName = parameterGroup->get("tmp_buffer");
     laplacian = VKNDemosys::shaderPool->getShader("laplacian");
     dilation = VKNDemosys::shaderPool->getShader("dilate");
-    source = VKNDemosys::fboPool->get(sourceName);
-    temporary = VKNDemosys::fboPool->get(temporaryName);
     checkResource(laplacian, "shader", "laplacian");
     checkResource(dilation, "shader", "dilate");
-    checkResource(source, "framebuffer", sourceName);
-    checkResource(temporary, "framebuffer", temporaryName);
+    source = findFramebuffer("source_buffer");
+    temporary = findFramebuffer("tmp_buffer");
 }
 
 // First pass: the source's edges in red into the temporary target.

@@ -3,8 +3,8 @@
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
 #include "core/VKNDemosys.h"
-#include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
+#include "resources/FrameBufferObject.h"
 #include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
@@ -27,11 +27,9 @@ void LensEffect::declareTracks() {
 
 void LensEffect::init() {
     rasterScroll = 0.0f;
-    const std::string sourceName = parameterGroup->get("source_buffer");
     shader = VKNDemosys::shaderPool->getShader("lens");
-    source = VKNDemosys::fboPool->get(sourceName);
     checkResource(shader, "shader", "lens");
-    checkResource(source, "framebuffer", sourceName);
+    source = findFramebuffer("source_buffer");
     for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
 }
 

@@ -3,8 +3,8 @@
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
 #include "core/VKNDemosys.h"
-#include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
+#include "resources/FrameBufferObject.h"
 #include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
@@ -15,11 +15,9 @@ void PixelateEffect::declareTracks() { declareTrack("pixel_size"); }
 
 void PixelateEffect::init() {
     const std::string shaderName = parameterGroup->get("pixelate");
-    const std::string sourceName = parameterGroup->get("source");
     shader = VKNDemosys::shaderPool->getShader(shaderName);
-    source = VKNDemosys::fboPool->get(sourceName);
     checkResource(shader, "shader", shaderName);
-    checkResource(source, "framebuffer", sourceName);
+    source = findFramebuffer("source");
     pixelSize = getTrack("pixel_size");
 }
 
