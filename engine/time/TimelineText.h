@@ -4,8 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace timeline_text {
+
+// The words of a line, without its comment.
+std::vector<std::string> words(const std::string& line);
+// Why a name cannot stand in the text as an instance's (no '.') or a track's
+// name: empty, or holding a blank or a '#'; empty when it can.
+std::string nameProblem(const std::string& name, bool instance);
 
 bool parseRow(const std::string& word, uint32_t& row);
 bool parseInt(const std::string& word, int32_t& value);
