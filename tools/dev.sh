@@ -5,6 +5,9 @@
 # sync-tracker editor lands in resources/tracks/timeline.txt) and to the
 # generated files of the build tree, then runs halvane --dev there.
 # Extra arguments go to halvane, for example: tools/dev.sh --sync 127.0.0.1
+# With --sync the timeline is first exported as the editor's document
+# (build/editor/timeline.rocket), unless that document changed since its last
+# export (saved from the editor): then it is left alone, and the script says so.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/build.sh"
@@ -27,5 +30,30 @@ for folder in $( (ls "$sources"; ls "$generated") | sort -u); do
     ln -sfn "$generated/$folder" "$dev/$folder"
   fi
 done
+
+# The editor learns the timeline's keys only from a document it opened.
+export_for_editor() {
+  local document="$root/build/editor/timeline.rocket"
+  local exported="$document.exported"  # the checksum of the last export
+  mkdir -p "$(dirname "$document")"
+  if [ -e "$document" ] && ! sha256sum --status -c "$exported" 2>/dev/null; then
+    echo "dev.sh: $document changed since its last export: not overwritten."
+    echo "  To take its keys into the timeline: build/tools/trackc/trackc editor-import $document resources/tracks/timeline.txt"
+    echo "  To export the timeline again: delete it and run dev.sh --sync again."
+    return
+  fi
+  if ! "$root/build/tools/trackc/trackc" editor-export "$sources/tracks/timeline.txt" \
+    "$sources/scripts/demoscript.txt" "$document"; then
+    echo "dev.sh: no document for the editor; the demo links all the same"
+    return
+  fi
+  sha256sum "$document" > "$exported"
+  echo "dev.sh: the timeline is in $document: open it in the editor (File > Open, or as its argument)"
+  echo "  before the demo links, so the editor shows the timeline's keys; Remote Export (Ctrl+E) saves them."
+}
+for argument in "$@"; do
+  if [ "$argument" = --sync ]; then export_for_editor; break; fi
+done
+
 cd "$root/build/dev"
 exec ../halvane --dev "$@"
