@@ -97,8 +97,8 @@ bool TimelineFile::applyEdited(const TrackContainer& edited, TrackContainer& liv
     }
     for (const auto& [track, keys] : kept) track->replaceKeyframes(keys);
     if (!kept.empty()) {
-        std::cout << "Timeline '" << path << "': " << kept.size()
-                  << " tracks keep the editor's keys until the next save" << std::endl;
+        std::cout << "Timeline '" << path << "': the editor's keys stay in " << kept.size()
+                  << (kept.size() == 1 ? " track" : " tracks") << " until the next save" << std::endl;
     }
     return true;
 }

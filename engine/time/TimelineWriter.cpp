@@ -5,6 +5,7 @@
 #include "time/TimelineText.h"
 #include "time/TrackContainer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -98,12 +99,13 @@ bool TimelineWriter::mergeSet(const TrackSet& set) {
 }
 
 void TimelineWriter::mergeTrack(const TrackLines& text, const TrackInterpolate& track) {
-    size_t lastLine = text.header;
     std::string indent = indentOf(lines[text.header]) + "  ";
     if (!text.keys.empty()) indent = indentOf(lines[text.keys.front().line]);
-    TrackInterpolate written(track.getName());
+    // The text's keys by row, each with its line.
+    std::map<uint32_t, size_t> written;
+    size_t lastLine = text.header;
     for (const KeyLine& key : text.keys) {
-        written.addKeyframe(key.keyframe);
+        written[key.keyframe.row] = key.line;
         lastLine = std::max(lastLine, key.line);
         const InterpolateKeyframe* wanted = track.findKeyframe(key.keyframe.row);
         if (!wanted) {
@@ -112,16 +114,12 @@ void TimelineWriter::mergeTrack(const TrackLines& text, const TrackInterpolate& 
             lines[key.line] = rewritten(lines[key.line], TimelinePrinter::keyframeStatement(*wanted));
         }
     }
+    // A new key goes before the text's next key in row order, or after its last.
     for (const InterpolateKeyframe& wanted : track.getKeyframes()) {
-        if (written.findKeyframe(wanted.row)) continue;
-        size_t slot = lastLine + 1;
-        for (const KeyLine& key : text.keys) {
-            if (key.keyframe.row > wanted.row) {
-                slot = key.line;
-                break;
-            }
-        }
-        inserted[slot].push_back(indent + TimelinePrinter::keyframeStatement(wanted));
+        if (written.count(wanted.row)) continue;
+        const auto next = written.upper_bound(wanted.row);
+        inserted[next == written.end() ? lastLine + 1 : next->second].push_back(
+            indent + TimelinePrinter::keyframeStatement(wanted));
     }
 }
 

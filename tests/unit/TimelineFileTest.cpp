@@ -105,7 +105,7 @@ TEST_F(TimelineFileTest, AReloadKeepsTheTracksTheEditorChangedUntilTheNextSave) 
     EXPECT_EQ(radius().getKeyframes()[0].value, 1.0f);
     ASSERT_EQ(strength().getKeyframes().size(), 1u);
     EXPECT_EQ(strength().getKeyframes()[0].value, 5.0f) << "a track the editor left takes the text";
-    EXPECT_NE(out.text().find("1 tracks keep the editor's keys until the next save"), std::string::npos);
+    EXPECT_NE(out.text().find("the editor's keys stay in 1 track until the next save"), std::string::npos);
     ASSERT_TRUE(timeline.save(live));
     edit("instance glow priority 0\n  track radius\n    0 linear 8\n  track strength\n    0 hold 5\n");
     timeline.poll(live, nullptr);
