@@ -49,7 +49,7 @@ export_for_editor() {
   fi
   sha256sum "$document" > "$exported"
   echo "dev.sh: the timeline is in $document: open it in the editor (File > Open, or as its argument)"
-  echo "  before the demo links, so the editor shows the timeline's keys; Remote Export (Ctrl+E) saves them."
+  echo "  so that the editor shows the timeline's keys; Remote Export (Ctrl+E) saves them into the timeline."
 }
 for argument in "$@"; do
   if [ "$argument" = --sync ]; then export_for_editor; break; fi
