@@ -2,13 +2,12 @@
 
 #include "time/TimelineParser.h"
 #include "time/TimelineSave.h"
+#include "time/TimelineText.h"
 #include "time/TimelineWriter.h"
 #include "time/TrackContainer.h"
 #include "time/TrackUpdate.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,10 +19,7 @@ namespace {
 using KeptTracks = std::vector<std::pair<TrackInterpolate*, std::vector<InterpolateKeyframe>>>;
 
 bool sameKeyframes(const std::vector<InterpolateKeyframe>& a, const std::vector<InterpolateKeyframe>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const InterpolateKeyframe& x, const InterpolateKeyframe& y) {
-        return x.row == y.row && x.interpolation == y.interpolation &&
-               (std::memcmp(&x.value, &y.value, sizeof x.value) == 0 || (std::isnan(x.value) && std::isnan(y.value)));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), timeline_text::sameKeyframe);
 }
 
 // The live value tracks whose keys are not the text's, with those keys.

@@ -103,7 +103,9 @@ bool EditorDocument::write(const TrackContainer& timeline, uint32_t rowCount) {
     for (const auto& [instance, set] : timeline.getSets()) {
         std::string problem = timeline_text::nameProblem(instance, true);
         if (problem.empty() && instance.find(':') != std::string::npos) problem = "holds a ':'";
-        if (!problem.empty()) return fail("instance '" + instance + "' " + problem + ", which the editor's track names cannot hold");
+        if (!problem.empty()) {
+            return fail("instance '" + instance + "' " + problem + ", which the editor's track names cannot hold");
+        }
         for (const StartStopKeyframe& k : set->getStartStop().getKeyframes()) {
             if (k.kind == StartKeyframe) starts.insert(k.row);
         }
@@ -145,7 +147,7 @@ bool EditorDocument::read(const std::string& xml) {
         }
         const bool closed = !tag.empty() && tag.back() == '/';
         if (closed) tag.pop_back();
-        const size_t nameEnd = std::min(tag.size(), static_cast<size_t>(std::find_if(tag.begin(), tag.end(), isBlank) - tag.begin()));
+        const size_t nameEnd = static_cast<size_t>(std::find_if(tag.begin(), tag.end(), isBlank) - tag.begin());
         if (!readElement(tag.substr(0, nameEnd), tag.substr(nameEnd), closed)) return false;
     }
     return true;
@@ -191,14 +193,14 @@ bool EditorDocument::values(const TrackContainer& timeline, TrackContainer& into
         if (!into.getTrackSet(instance)) into.addTrackSet(std::make_unique<TrackSet>(instance));
         TrackSet& set = *into.getTrackSet(instance);
         if (!set.getTrack(trackName)) set.addTrack(std::make_unique<TrackInterpolate>(trackName));
-        TrackInterpolate& values = *set.getTrack(trackName);
+        TrackInterpolate& target = *set.getTrack(trackName);
         const TrackSet* timelineSet = timeline.getTrackSet(instance);
         const TrackInterpolate* timelineTrack = timelineSet ? timelineSet->getTrack(trackName) : nullptr;
         for (const Key& key : track.keys) {
             InterpolateKeyframe keyframe;
             const InterpolateKeyframe* was = timelineTrack ? timelineTrack->findKeyframe(key.row) : nullptr;
             if (EditorKeys::keyframeOf(key.row, key.value, key.type, was, keyframe)) {
-                values.addKeyframe(keyframe);
+                target.addKeyframe(keyframe);
             } else {
                 notes += "key of unknown type " + std::to_string(key.type) + " at row " + std::to_string(key.row) +
                          " of " + track.name + " left out\n";

@@ -65,4 +65,8 @@ std::string valueWord(float value) {
     return std::string(text.data(), result.ptr);
 }
 
+bool sameKeyframe(const InterpolateKeyframe& a, const InterpolateKeyframe& b) {
+    return a.row == b.row && a.interpolation == b.interpolation && valueWord(a.value) == valueWord(b.value);
+}
+
 }  // namespace timeline_text

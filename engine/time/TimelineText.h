@@ -2,6 +2,8 @@
 // way by the parser and the printer so that a dump reads back exactly.
 #pragma once
 
+#include "time/InterpolateKeyframe.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,5 +25,7 @@ bool parseValue(const std::string& word, float& value);
 std::string interpolationWord(uint32_t kind);
 // The shortest text that reads back as the same float.
 std::string valueWord(float value);
+// Whether two keyframes are written as the same line.
+bool sameKeyframe(const InterpolateKeyframe& a, const InterpolateKeyframe& b);
 
 }  // namespace timeline_text

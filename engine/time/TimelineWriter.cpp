@@ -6,19 +6,10 @@
 #include "time/TrackContainer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace {
 
 std::string indentOf(const std::string& line) { return line.substr(0, line.find_first_not_of(" \t")); }
-
-// The same keyframe as the text holds it (NaN payloads are not kept anyway).
-bool sameKeyframe(const InterpolateKeyframe& a, const InterpolateKeyframe& b) {
-    if (a.interpolation != b.interpolation) return false;
-    if (std::isnan(a.value) || std::isnan(b.value)) return std::isnan(a.value) && std::isnan(b.value);
-    return std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
-}
 
 // The line with its statement replaced; indentation, comment and line end stay.
 std::string rewritten(const std::string& line, const std::string& statement) {
@@ -110,7 +101,7 @@ void TimelineWriter::mergeTrack(const TrackLines& text, const TrackInterpolate& 
         const InterpolateKeyframe* wanted = track.findKeyframe(key.keyframe.row);
         if (!wanted) {
             removed[key.line] = true;
-        } else if (!sameKeyframe(*wanted, key.keyframe)) {
+        } else if (!timeline_text::sameKeyframe(*wanted, key.keyframe)) {
             lines[key.line] = rewritten(lines[key.line], TimelinePrinter::keyframeStatement(*wanted));
         }
     }
@@ -150,8 +141,8 @@ bool TimelineWriter::appendSet(const TrackSet& set) {
         return false;
     }
     std::vector<std::string>& added = inserted[lines.size()];
-    const bool blankBefore = added.empty() && (lines.empty() || lines.back().find_first_not_of(" \t\r") == std::string::npos);
-    if (!blankBefore) added.push_back("");
+    const bool afterBlank = lines.empty() || lines.back().find_first_not_of(" \t\r") == std::string::npos;
+    if (!added.empty() || !afterBlank) added.push_back("");
     std::string head = TimelinePrinter::instanceHead(set);
     head.pop_back();
     for (size_t end; (end = head.find('\n')) != std::string::npos; head.erase(0, end + 1)) {

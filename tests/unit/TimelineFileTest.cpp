@@ -26,7 +26,7 @@ const std::string written =
     "  track strength\n"
     "    0 hold 2\n";
 
-class TimelineFileTest : public testing::Test {
+class TimelineFileSaveTest : public testing::Test {
 protected:
     void SetUp() override {
         TimelineParser parser;
@@ -51,7 +51,7 @@ protected:
     TimelineFile timeline{(scratch / "timeline.txt").string()};
 };
 
-TEST_F(TimelineFileTest, ASaveWithNoChangeWritesNothing) {
+TEST_F(TimelineFileSaveTest, ASaveWithNoChangeWritesNothing) {
     const auto before = std::filesystem::last_write_time(path);
     usleep(20000);
     CaptureStdout out;
@@ -60,7 +60,7 @@ TEST_F(TimelineFileTest, ASaveWithNoChangeWritesNothing) {
     EXPECT_EQ(out.text(), "Timeline '" + path.string() + "' already holds every key: nothing written\n");
 }
 
-TEST_F(TimelineFileTest, ASaveWritesTheEditorsKeyAndKeepsTheRest) {
+TEST_F(TimelineFileSaveTest, ASaveWritesTheEditorsKeyAndKeepsTheRest) {
     radius().addKeyframe({50, 3.0f, Hold});
     CaptureStdout out;
     EXPECT_TRUE(timeline.save(live));
@@ -69,7 +69,7 @@ TEST_F(TimelineFileTest, ASaveWritesTheEditorsKeyAndKeepsTheRest) {
               "    0 linear 1   # wide\n    50 hold 3\n  track strength\n    0 hold 2\n");
 }
 
-TEST_F(TimelineFileTest, AnEditTheDemoHasNotTakenIsNeverOverwritten) {
+TEST_F(TimelineFileSaveTest, AnEditTheDemoHasNotTakenIsNeverOverwritten) {
     const struct {
         const char* what;
         std::string text;
@@ -96,7 +96,7 @@ TEST_F(TimelineFileTest, AnEditTheDemoHasNotTakenIsNeverOverwritten) {
     }
 }
 
-TEST_F(TimelineFileTest, AReloadKeepsTheTracksTheEditorChangedUntilTheNextSave) {
+TEST_F(TimelineFileSaveTest, AReloadKeepsTheTracksTheEditorChangedUntilTheNextSave) {
     radius().addKeyframe({50, 3.0f, Hold});
     edit("instance glow priority 0\n  track radius\n    0 linear 7\n  track strength\n    0 hold 5\n");
     CaptureStdout out;

@@ -67,7 +67,8 @@ TEST(TimelineWriterTest, ANewKeyIsOneLineInRowOrderAndNoLineGoes) {
     track(*tracks, "arena", "cam").addKeyframe({15, 0.5f, Hold});
     track(*tracks, "arena", "cam").addKeyframe({99, 4.0f, Linear});
     track(*tracks, "intro", "size").addKeyframe({5, 2.0f, EaseOut});
-    std::string expected = replaced(handWritten, "    20 quadratic 2\n", "    15 hold 0.5\n    20 quadratic 2\n    99 linear 4\n");
+    std::string expected =
+        replaced(handWritten, "    20 quadratic 2\n", "    15 hold 0.5\n    20 quadratic 2\n    99 linear 4\n");
     expected = replaced(expected, "\ttrack size\n", "\ttrack size\n\t  5 easeout 2\n");
     EXPECT_EQ(merged(*tracks), expected);
 }
@@ -76,7 +77,8 @@ TEST(TimelineWriterTest, AChangedKeyIsRewrittenInPlaceAndADeletedOneLosesItsLine
     auto tracks = tracksOf(handWritten);
     track(*tracks, "intro", "alpha").addKeyframe({40, 0.75f, Linear});
     track(*tracks, "arena", "cam").removeKeyframe(10);
-    std::string expected = replaced(handWritten, "\t\t40 hold 1      # fully in\n", "\t\t40 linear 0.75      # fully in\n");
+    std::string expected =
+        replaced(handWritten, "\t\t40 hold 1      # fully in\n", "\t\t40 linear 0.75      # fully in\n");
     expected = replaced(expected, "    10 linear 0.30000001\n", "");
     EXPECT_EQ(merged(*tracks), expected);
 }

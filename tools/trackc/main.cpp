@@ -106,7 +106,8 @@ bool readScript(const std::string& path, ScriptFacts& facts, std::string& error)
     }
     TimePosition stop(30, 0, 0);
     if (block && block->has("stop")) stop.parse(block->get("stop"));
-    facts.rows = static_cast<uint32_t>(static_cast<uint64_t>(stop.getTotal()) * static_cast<uint64_t>(rowRate) / 1000) + 1;
+    const uint64_t stopRow = static_cast<uint64_t>(stop.getTotal()) * static_cast<uint64_t>(rowRate) / 1000;
+    facts.rows = static_cast<uint32_t>(stopRow) + 1;
     for (const auto& [name, group] : effects->getGroups()) facts.instances.push_back(name);
     return true;
 }
@@ -128,7 +129,9 @@ int editorExport(const std::string& timelinePath, const std::string& scriptPath,
         }
     }
     EditorDocument document;
-    if (!document.write(timeline, script.rows)) return failure(timelinePath + ": " + document.getError() + "; nothing written");
+    if (!document.write(timeline, script.rows)) {
+        return failure(timelinePath + ": " + document.getError() + "; nothing written");
+    }
     std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
     out << document.getText();
     return out.flush() ? 0 : failure("cannot write '" + documentPath + "'");
