@@ -1,23 +1,12 @@
 #include "SyncLink.h"
 
-#include "time/InterpolateKeyframe.h"
+#include "time/EditorKeys.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 
 #include <iostream>
 
 namespace {
-
-// The interpolation nearest to an editor key type; false for an unknown type.
-bool interpolationOf(uint8_t keyType, uint32_t& interpolation) {
-    switch (keyType) {
-    case sync_protocol::Step: interpolation = Hold; return true;
-    case sync_protocol::Linear: interpolation = Linear; return true;
-    case sync_protocol::Smooth: interpolation = Linear; return true;
-    case sync_protocol::Ramp: interpolation = Quadratic; return true;
-    default: return false;
-    }
-}
 
 // The first millisecond of a row, rounded up so that the clock reads that
 // very row back (a row is not a whole number of milliseconds at every rate).
@@ -49,6 +38,7 @@ void SyncLink::collectTracks() {
         }
     }
     fromEditor.assign(byIndex.size(), false);
+    timelineKeys.assign(byIndex.size(), TrackInterpolate(""));
 }
 
 bool SyncLink::connect(const std::string& host, uint16_t port) {
@@ -117,22 +107,25 @@ bool SyncLink::handle(const sync_protocol::Message& message) {
 }
 
 void SyncLink::setKey(const sync_protocol::Message& message) {
-    uint32_t interpolation = Linear;
     if (message.track >= byIndex.size()) {
         std::cout << "Sync: key for unknown track " << message.track << " ignored" << std::endl;
         return;
     }
-    if (!interpolationOf(message.keyType, interpolation)) {
+    TrackInterpolate& track = *byIndex[message.track];
+    TrackInterpolate& timeline = timelineKeys[message.track];
+    InterpolateKeyframe keyframe;
+    const InterpolateKeyframe* was = (fromEditor[message.track] ? timeline : track).findKeyframe(message.row);
+    if (!EditorKeys::keyframeOf(message.row, message.value, message.keyType, was, keyframe)) {
         std::cout << "Sync: key of unknown type " << static_cast<int>(message.keyType) << " on "
                   << names[message.track] << " ignored" << std::endl;
         return;
     }
-    TrackInterpolate& track = *byIndex[message.track];
     if (!fromEditor[message.track]) {
+        timeline.replaceKeyframes(track);
         track.replaceKeyframes(std::vector<InterpolateKeyframe>{});
         fromEditor[message.track] = true;
     }
-    track.addKeyframe({message.row, message.value, interpolation});
+    track.addKeyframe(keyframe);
 }
 
 void SyncLink::deleteKey(const sync_protocol::Message& message) {

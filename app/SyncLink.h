@@ -4,9 +4,10 @@
 // editor's row and pause, reports the demo's row when it moves on its own,
 // and saves the timeline when the editor says so.
 //
-// Editor key types become interpolations: step -> Hold, linear -> Linear,
-// smooth -> Linear (the nearest we have), ramp -> Quadratic. A track the
-// editor sends keys for takes the editor's keys in place of its own.
+// Editor key types become interpolations as EditorKeys says: a key the editor
+// got from the exported document and sends back unchanged keeps the
+// timeline's keyframe. A track the editor sends keys for takes the editor's
+// keys in place of its own.
 //
 // Anything wrong with the link (refused, dropped, a message that makes no
 // sense) is one message; the demo then plays on with the tracks as they are.
@@ -14,6 +15,7 @@
 
 #include "SyncConnection.h"
 #include "SyncProtocol.h"
+#include "time/TrackInterpolate.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +24,6 @@
 
 class Timer;
 class TrackContainer;
-class TrackInterpolate;
 
 class SyncLink {
 public:
@@ -59,6 +60,8 @@ private:
     std::vector<TrackInterpolate*> byIndex;
     // Whether the editor has sent keys for each track on this connection.
     std::vector<bool> fromEditor;
+    // The keys each track held when the editor's first key replaced them.
+    std::vector<TrackInterpolate> timelineKeys;
     std::vector<uint8_t> pending;
     uint32_t reportedRow = UINT32_MAX;
 };

@@ -23,15 +23,13 @@ constexpr size_t editorGreetingSize = sizeof editorGreeting - 1;
 constexpr size_t maxTrackNameSize = 1024;
 
 enum Command : uint8_t { SetKey = 0, DeleteKey = 1, GetTrack = 2, SetRow = 3, Pause = 4, SaveTracks = 5 };
-// The editor's key types: step (hold), linear, smooth t^2 (3 - 2t), ramp t^2.
-enum KeyType : uint8_t { Step = 0, Linear = 1, Smooth = 2, Ramp = 3 };
 
 struct Message {
     Command command = SetKey;
     uint32_t track = 0;
     uint32_t row = 0;
     float value = 0.0f;
-    uint8_t keyType = Step;
+    uint8_t keyType = 0;  // EditorKeys::Type
     bool paused = false;
 };
 

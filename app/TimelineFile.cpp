@@ -1,50 +1,101 @@
 #include "TimelineFile.h"
 
 #include "time/TimelineParser.h"
-#include "time/TimelinePrinter.h"
+#include "time/TimelineSave.h"
+#include "time/TimelineText.h"
+#include "time/TimelineWriter.h"
 #include "time/TrackContainer.h"
 #include "time/TrackUpdate.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
-bool TimelineFile::read(TrackContainer& into, FileStamp& readStamp) {
-    readStamp = FileStamp::of(path);
+namespace {
+
+using KeptTracks = std::vector<std::pair<TrackInterpolate*, std::vector<InterpolateKeyframe>>>;
+
+bool sameKeyframes(const std::vector<InterpolateKeyframe>& a, const std::vector<InterpolateKeyframe>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), timeline_text::sameKeyframe);
+}
+
+// The live value tracks whose keys are not the text's, with those keys.
+KeptTracks changedTracks(const TrackContainer& text, TrackContainer& live) {
+    KeptTracks changed;
+    const std::vector<InterpolateKeyframe> none;
+    for (const auto& [name, set] : live.getSets()) {
+        const TrackSet* written = text.getTrackSet(name);
+        for (int i = 0; i < set->getTrackCount(); ++i) {
+            TrackInterpolate& track = set->getTrackAt(i);
+            const TrackInterpolate* was = written ? written->getTrack(track.getName()) : nullptr;
+            if (!sameKeyframes(track.getKeyframes(), was ? was->getKeyframes() : none))
+                changed.emplace_back(&track, track.getKeyframes());
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+TimelineFile::TimelineFile(std::string path) : path(std::move(path)) {}
+
+TimelineFile::~TimelineFile() = default;
+
+bool TimelineFile::read(std::string& text) {
     std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
     if (!in) {
         std::cout << "Timeline '" << path << "' cannot be read" << std::endl;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    TimelineParser parser;
-    if (!parser.parse(text.str(), into)) {
-        std::cout << "Timeline '" << path << "' not applied: " << parser.getError() << std::endl;
-        return false;
-    }
+    text = content.str();
     return true;
 }
 
 bool TimelineFile::apply(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {
-    TrackContainer edited;
-    FileStamp readStamp;
-    const bool parsed = read(edited, readStamp);
     // A failed read is reported once; the next change tries again.
-    stamp = readStamp;
-    if (!parsed) return false;
-    const std::string editedLayout = TrackUpdate::layout(edited);
+    stamp = FileStamp::of(path);
+    current = false;
+    std::string text;
+    if (!read(text)) return false;
+    auto edited = std::make_unique<TrackContainer>();
+    TimelineParser parser;
+    if (!parser.parse(text, *edited)) {
+        std::cout << "Timeline '" << path << "' not applied: " << parser.getError() << std::endl;
+        return false;
+    }
+    const std::string editedLayout = TrackUpdate::layout(*edited);
     if (applied && editedLayout != layout) {
         std::cout << "Timeline '" << path << "' adds or removes instances or tracks: restart the demo to use it"
                   << std::endl;
         return false;
     }
+    if (!applyEdited(*edited, live, lookup)) return false;
+    lastText = std::move(edited);
+    layout = editedLayout;
+    applied = true;
+    current = true;
+    return true;
+}
+
+// Puts the text into the live tracks, all but those the editor changed since
+// the text was last read or saved.
+bool TimelineFile::applyEdited(const TrackContainer& edited, TrackContainer& live,
+                               const TrackStorage::TargetLookup& lookup) {
+    const KeptTracks kept = lastText ? changedTracks(*lastText, live) : KeptTracks();
     if (!TrackUpdate::apply(edited, live, lookup)) {
         std::cout << "Timeline '" << path << "' not applied: its start/stop keyframes do not alternate" << std::endl;
         return false;
     }
-    layout = editedLayout;
-    applied = true;
+    for (const auto& [track, keys] : kept) track->replaceKeyframes(keys);
+    if (!kept.empty()) {
+        std::cout << "Timeline '" << path << "': the editor's keys stay in " << kept.size()
+                  << (kept.size() == 1 ? " track" : " tracks") << " until the next save" << std::endl;
+    }
     return true;
 }
 
@@ -70,39 +121,33 @@ bool TimelineFile::save(const TrackContainer& live) {
         std::cout << "No timeline text at '" << path << "': nothing saved" << std::endl;
         return false;
     }
-    TrackContainer text;
-    FileStamp readStamp;
-    if (!read(text, readStamp)) {
-        std::cout << "Timeline not saved" << std::endl;
+    if (!current || !(FileStamp::of(path) == stamp)) {
+        std::cout << "Timeline '" << path << "' not saved: it holds a change the demo has not taken; save that file "
+                  << "again so the demo reloads it, or restart the demo (the editor's keys stay in the demo)"
+                  << std::endl;
         return false;
     }
-    for (const auto& [name, set] : live.getSets()) {
-        for (int i = 0; i < set->getTrackCount(); ++i) {
-            const TrackInterpolate& track = set->getTrackAt(i);
-            TrackSet* target = text.getTrackSet(name);
-            TrackInterpolate* written = target ? target->getTrack(track.getName()) : nullptr;
-            if (!written && track.getKeyframes().empty()) continue;
-            if (!target) {
-                text.addTrackSet(std::make_unique<TrackSet>(name));
-                target = text.getTrackSet(name);
-            }
-            if (!written) {
-                target->addTrack(std::make_unique<TrackInterpolate>(track.getName()));
-                written = target->getTrack(track.getName());
-            }
-            written->replaceKeyframes(track.getKeyframes());
-        }
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << TimelinePrinter::print(text);
-    if (!out.flush()) {
-        std::cout << "Timeline '" << path << "' cannot be written" << std::endl;
+    std::string text;
+    if (!read(text)) return false;
+    TimelineWriter writer;
+    if (!writer.merge(text, live)) {
+        std::cout << "Timeline '" << path << "' not saved: " << writer.getError() << std::endl;
         return false;
     }
-    out.close();
+    if (writer.getText() == text) {
+        std::cout << "Timeline '" << path << "' already holds every key: nothing written" << std::endl;
+        return true;
+    }
+    TimelineSave file;
+    if (!file.write(path, writer.getText())) {
+        std::cout << "Timeline '" << path << "' not saved, the file is as it was: " << file.getError() << std::endl;
+        return false;
+    }
+    auto saved = std::make_unique<TrackContainer>();
+    TimelineParser().parse(writer.getText(), *saved);
     stamp = FileStamp::of(path);
-    layout = TrackUpdate::layout(text);
-    applied = true;
+    layout = TrackUpdate::layout(*saved);
+    lastText = std::move(saved);
     std::cout << "Timeline saved to '" << path << "'" << std::endl;
     return true;
 }

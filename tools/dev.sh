@@ -8,6 +8,9 @@
 #
 # tools/dev.sh --layout only lays out build/dev/resources from the last build
 # (no build, no demo), for halvane --files or --dev run in build/dev.
+# With --sync the timeline is first exported as the editor's document
+# (build/editor/timeline.rocket), unless that document changed since its last
+# export (saved from the editor): then it is left alone, and the script says so.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sources="$root/resources"
@@ -48,5 +51,30 @@ if $layout_only; then
   echo "Laid out $dev; run the demo from its files with: cd $root/build/dev && ../halvane --files (or --dev)"
   exit 0
 fi
+
+# The editor learns the timeline's keys only from a document it opened.
+export_for_editor() {
+  local document="$root/build/editor/timeline.rocket"
+  local exported="$document.exported"  # the checksum of the last export
+  mkdir -p "$(dirname "$document")"
+  if [ -e "$document" ] && ! sha256sum --status -c "$exported" 2>/dev/null; then
+    echo "dev.sh: $document changed since its last export: not overwritten."
+    echo "  To take its keys into the timeline: build/tools/trackc/trackc editor-import $document resources/tracks/timeline.txt"
+    echo "  To export the timeline again: delete it and run dev.sh --sync again."
+    return
+  fi
+  if ! "$root/build/tools/trackc/trackc" editor-export "$sources/tracks/timeline.txt" \
+    "$sources/scripts/demoscript.txt" "$document"; then
+    echo "dev.sh: no document for the editor; the demo links all the same"
+    return
+  fi
+  sha256sum "$document" > "$exported"
+  echo "dev.sh: the timeline is in $document: open it in the editor (File > Open, or as its argument)"
+  echo "  so that the editor shows the timeline's keys; Remote Export (Ctrl+E) saves them into the timeline."
+}
+for argument in "$@"; do
+  if [ "$argument" = --sync ]; then export_for_editor; break; fi
+done
+
 cd "$root/build/dev"
 exec ../halvane --dev "$@"

@@ -51,6 +51,11 @@ for timeline in "$root/resources/tracks/timeline.txt" "$root"/tests/fixtures/e2e
   "$root/tools/trackc/tests/sample.timeline"; do
   seed TimelineFuzz "$(basename "$(dirname "$timeline")")-$(basename "$timeline")" "$timeline"
 done
+mkdir -p "$seeds/EditorDocumentFuzz"
+printf '%s\n' "<?xml version='1.0'?>" '<sync rows="801"><tracks><track name="glow:radius">' \
+  '<key row="0" value="0.123457" interpolation="1"/><key row="9" value="&#51;" interpolation="3"/>' \
+  '</track><track name="glow:size"/></tracks><bookmarks><bookmark row="0"/></bookmarks></sync>' \
+  > "$seeds/EditorDocumentFuzz/editor"
 tracks="$root/build/content/resources/tracks"
 if [ -f "$tracks/index.list" ]; then
   seed PackedTracksFuzz production "$tracks/index.list" "$tracks/track.data"

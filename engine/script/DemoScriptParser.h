@@ -33,6 +33,9 @@ public:
 
     void setUseDefaults(bool flag) { useDefaults = flag; }
     void setVerbose(bool flag) { verbose = flag; }
+    // Takes effect blocks of any class, for tools that read a script
+    // without the production's classes.
+    void setAnyClass(bool flag) { anyClass = flag; }
 
     void parse();
     // Loads the definition of every template class and of "system", "screen"
@@ -74,4 +77,5 @@ private:
     bool ok = true;
     bool useDefaults = false;
     bool verbose = false;
+    bool anyClass = false;
 };

@@ -3,26 +3,8 @@
 #include "time/TimelineText.h"
 #include "time/TrackContainer.h"
 
-#include <algorithm>
 #include <memory>
 #include <sstream>
-
-namespace {
-
-// The words of a line, without its comment.
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::istringstream in(text.substr(0, text.find('#')));
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
-template <class Keyframe>
-bool hasRow(const std::vector<Keyframe>& keyframes, uint32_t row) {
-    return std::any_of(keyframes.begin(), keyframes.end(), [row](const Keyframe& k) { return k.row == row; });
-}
-
-}  // namespace
 
 bool TimelineParser::parse(const std::string& text, TrackContainer& container) {
     std::istringstream in(text);
@@ -32,7 +14,7 @@ bool TimelineParser::parse(const std::string& text, TrackContainer& container) {
     track = nullptr;
     for (std::string content; std::getline(in, content);) {
         ++line;
-        const std::vector<std::string> words = wordsOf(content);
+        const std::vector<std::string> words = timeline_text::words(content);
         if (!words.empty() && !parseStatement(words, container)) return false;
     }
     return true;
@@ -76,7 +58,7 @@ bool TimelineParser::parseSwitch(const std::vector<std::string>& words) {
     }
     StartStopKeyframe keyframe;
     if (!timeline_text::parseRow(words[1], keyframe.row)) return fail("row '" + words[1] + "' is not a row number");
-    if (hasRow(set->getStartStop().getKeyframes(), keyframe.row)) {
+    if (set->getStartStop().findKeyframe(keyframe.row)) {
         return fail("row " + words[1] + " already has a start/stop keyframe");
     }
     if (keyword == "start") {
@@ -133,7 +115,7 @@ bool TimelineParser::parseValueKeyframe(const std::vector<std::string>& words) {
     if (words.size() != 3) return fail("expected: <row> <interpolation> <value>");
     InterpolateKeyframe keyframe;
     timeline_text::parseRow(words[0], keyframe.row);
-    if (hasRow(track->getKeyframes(), keyframe.row))
+    if (track->findKeyframe(keyframe.row))
         return fail("row " + words[0] + " already has a keyframe in this track");
     if (!timeline_text::parseInterpolation(words[1], keyframe.interpolation)) {
         return fail("unknown interpolation '" + words[1] + "'");

@@ -22,12 +22,23 @@ void printSwitches(std::ostream& out, const TrackStartStop& track) {
 void printTrack(std::ostream& out, const TrackInterpolate& track) {
     out << "  track " << track.getName() << "\n";
     for (const InterpolateKeyframe& k : track.getKeyframes()) {
-        out << "    " << k.row << " " << timeline_text::interpolationWord(k.interpolation) << " "
-            << timeline_text::valueWord(k.value) << "\n";
+        out << "    " << TimelinePrinter::keyframeStatement(k) << "\n";
     }
 }
 
 }  // namespace
+
+std::string TimelinePrinter::instanceHead(const TrackSet& set) {
+    std::ostringstream out;
+    out << "instance " << set.getName() << " priority " << set.getStartStop().getPriority() << "\n";
+    printSwitches(out, set.getStartStop());
+    return out.str();
+}
+
+std::string TimelinePrinter::keyframeStatement(const InterpolateKeyframe& keyframe) {
+    return std::to_string(keyframe.row) + " " + timeline_text::interpolationWord(keyframe.interpolation) + " " +
+           timeline_text::valueWord(keyframe.value);
+}
 
 std::string TimelinePrinter::print(const TrackContainer& container) {
     std::ostringstream out;
@@ -35,8 +46,7 @@ std::string TimelinePrinter::print(const TrackContainer& container) {
     for (const auto& [name, set] : container.getSets()) {
         if (!first) out << "\n";
         first = false;
-        out << "instance " << name << " priority " << set->getStartStop().getPriority() << "\n";
-        printSwitches(out, set->getStartStop());
+        out << instanceHead(*set);
         for (int i = 0; i < set->getTrackCount(); ++i) printTrack(out, set->getTrackAt(i));
     }
     return out.str();

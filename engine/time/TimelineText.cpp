@@ -2,8 +2,11 @@
 
 #include "time/InterpolateKeyframe.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <sstream>
 
 namespace timeline_text {
 
@@ -19,6 +22,22 @@ bool parseWhole(const std::string& word, T& value) {
 }
 
 }  // namespace
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> found;
+    for (std::string word; in >> word;) found.push_back(word);
+    return found;
+}
+
+std::string nameProblem(const std::string& name, bool instance) {
+    if (name.empty()) return "is empty";
+    if (std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+        return "holds a blank";
+    if (name.find('#') != std::string::npos) return "holds a '#'";
+    if (instance && name.find('.') != std::string::npos) return "holds a '.'";
+    return "";
+}
 
 bool parseRow(const std::string& word, uint32_t& row) { return parseWhole(word, row); }
 
@@ -44,6 +63,10 @@ std::string valueWord(float value) {
     std::array<char, 32> text;
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return std::string(text.data(), result.ptr);
+}
+
+bool sameKeyframe(const InterpolateKeyframe& a, const InterpolateKeyframe& b) {
+    return a.row == b.row && a.interpolation == b.interpolation && valueWord(a.value) == valueWord(b.value);
 }
 
 }  // namespace timeline_text

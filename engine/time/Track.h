@@ -52,6 +52,12 @@ public:
 
     const std::vector<Keyframe>& getKeyframes() const { return keyframes; }
 
+    // The keyframe at row, or none.
+    const Keyframe* findKeyframe(uint32_t row) const {
+        const size_t at = firstAtOrAfter(row);
+        return at < keyframes.size() && keyframes[at].row == row ? &keyframes[at] : nullptr;
+    }
+
 protected:
     // Index of the first keyframe whose row is at least row; size() when none.
     size_t firstAtOrAfter(uint32_t row) const {

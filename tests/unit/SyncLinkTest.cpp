@@ -217,6 +217,24 @@ TEST_F(SyncLinkTest, KeysFromTheEditorReplaceTheTracksKeysAndMapTheirTypes) {
     EXPECT_EQ(tracks->getTrackSet("glow")->getTrack("radius"), radius);
 }
 
+// The editor sends back the keys of the exported document: those it left
+// alone keep the timeline's kind and exact value.
+TEST_F(SyncLinkTest, KeysTheEditorSendsBackUnchangedKeepTheTimelinesKeyframe) {
+    tracks->getTrackSet("glow")->getTrack("radius")->replaceKeyframes(
+        std::vector<InterpolateKeyframe>{{0, 0.123456789f, EaseOut}, {10, 2.0f, EaseIn}, {20, 1.0f, Hold}});
+    link();
+    std::vector<uint8_t> burst = setKey(0, 0, 0.123457f, 1);
+    for (const auto& more : {setKey(0, 10, 2.0f, 2), setKey(0, 20, 1.0f, 0), setKey(0, 30, 4.0f, 3)})
+        burst.insert(burst.end(), more.begin(), more.end());
+    deliver(burst);
+    ASSERT_EQ(keys("glow", "radius").size(), 4u);
+    EXPECT_EQ(keys("glow", "radius")[0].interpolation, EaseOut);
+    EXPECT_EQ(keys("glow", "radius")[0].value, 0.123456789f);
+    EXPECT_EQ(keys("glow", "radius")[1].interpolation, Linear) << "its type changed in the editor";
+    EXPECT_EQ(keys("glow", "radius")[2].interpolation, Hold);
+    EXPECT_EQ(keys("glow", "radius")[3].interpolation, Quadratic);
+}
+
 TEST_F(SyncLinkTest, FollowsTheEditorsRowAndPauseAndReportsItsOwnRow) {
     link();
     sync.update();

@@ -176,6 +176,7 @@ TEST_F(TimelineFileTest, SavingKeepsTheSwitchesAndWritesTheLiveValues) {
     CaptureStdout out;
     ASSERT_TRUE(file.save(*live));
     EXPECT_EQ(ScratchDirectory::read(path()),
+              "# edited by hand\n"
               "instance glow priority 3\n"
               "  start 0 buffer\n"
               "  stop 10\n"
@@ -184,9 +185,8 @@ TEST_F(TimelineFileTest, SavingKeepsTheSwitchesAndWritesTheLiveValues) {
               "    40 quadratic 2.5\n"
               "  track strength\n"
               "    8 easein 0.25\n"
-              "\n"
               "instance logo priority 1\n"
-              "  start 4 screen\n"
+              "  start 4\n"
               "  stop 8\n");
     file.poll(*live, lookup);
     EXPECT_EQ(out.text().find("restart"), std::string::npos) << "the saved text is the one applied";

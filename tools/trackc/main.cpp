@@ -1,39 +1,66 @@
 // trackc: compiles a production's timeline text into the packed track files
-// ("index.list", "track.data") the demo reads, and dumps them back to text.
+// ("index.list", "track.data") the demo reads, and dumps them back to text;
+// exports the timeline as a sync-tracker editor's document and merges such a
+// document back into the timeline.
 //
 //   trackc compile <timeline> <track directory>
 //   trackc dump <track directory> [<timeline>]
+//   trackc editor-export <timeline> <demoscript> <document>
+//   trackc editor-import <document> <timeline>
 #include "PackedTrackReader.h"
+#include "script/DemoScriptParser.h"
+#include "script/TextConversion.h"
+#include "script/TimePosition.h"
+#include "time/EditorDocument.h"
 #include "time/TimelineParser.h"
 #include "time/TimelinePrinter.h"
+#include "time/TimelineSave.h"
+#include "time/TimelineText.h"
+#include "time/TimelineWriter.h"
 #include "time/TrackContainer.h"
 #include "time/TrackStorage.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* usage =
     "usage: trackc compile <timeline> <track directory>\n"
-    "       trackc dump <track directory> [<timeline>]\n";
+    "       trackc dump <track directory> [<timeline>]\n"
+    "       trackc editor-export <timeline> <demoscript> <document>\n"
+    "       trackc editor-import <document> <timeline>\n";
+
+// What the script says that the editor's document needs.
+struct ScriptFacts {
+    uint32_t rows = 0;
+    std::vector<std::string> instances;
+};
 
 int failure(const std::string& message) {
     std::cerr << "trackc: " << message << std::endl;
     return 1;
 }
 
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return static_cast<bool>(in);
+}
+
 int compile(const std::string& timelinePath, const std::string& directory) {
-    std::ifstream in(timelinePath, std::ios::binary);
-    if (!in) return failure("cannot read '" + timelinePath + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!readFile(timelinePath, text)) return failure("cannot read '" + timelinePath + "'");
     TrackContainer container;
     TimelineParser parser;
-    if (!parser.parse(text.str(), container) || !parser.checkStartStop(container))
+    if (!parser.parse(text, container) || !parser.checkStartStop(container))
         return failure(timelinePath + ": " + parser.getError());
     std::error_code ignored;
     std::filesystem::create_directories(directory, ignored);
@@ -65,12 +92,93 @@ int dump(const std::string& directory, const std::string& timelinePath) {
     return out.flush() ? 0 : failure("cannot write '" + timelinePath + "'");
 }
 
+// The editor shows rows 0 to the script's stop, at its row rate (20 and 30
+// minutes when the script does not say).
+bool readScript(const std::string& path, ScriptFacts& facts, std::string& error) {
+    DemoScriptParser parser(path, nullptr);
+    parser.setAnyClass(true);
+    parser.parse();
+    const ParameterCollection* system = parser.getCollection("system_parameters");
+    const ParameterCollection* effects = parser.getCollection("effect_parameters");
+    if (!parser.isOk() || !system || !effects) {
+        error = parser.getMessage();
+        return false;
+    }
+    const ParameterGroup* block = system->get("system");
+    const int32_t rowRate = block && block->has("rowrate") ? toInt(block->get("rowrate")) : 20;
+    if (rowRate < 1 || rowRate > 1000) {
+        error = "the row rate is not between 1 and 1000";
+        return false;
+    }
+    TimePosition stop(30, 0, 0);
+    if (block && block->has("stop")) stop.parse(block->get("stop"));
+    const uint64_t stopRow = static_cast<uint64_t>(stop.getTotal()) * static_cast<uint64_t>(rowRate) / 1000;
+    facts.rows = static_cast<uint32_t>(stopRow) + 1;
+    for (const auto& [name, group] : effects->getGroups()) facts.instances.push_back(name);
+    return true;
+}
+
+int editorExport(const std::string& timelinePath, const std::string& scriptPath, const std::string& documentPath) {
+    std::string text;
+    if (!readFile(timelinePath, text)) return failure("cannot read '" + timelinePath + "'");
+    TrackContainer timeline;
+    TimelineParser parser;
+    if (!parser.parse(text, timeline)) return failure(timelinePath + ": " + parser.getError());
+    ScriptFacts script;
+    std::string error;
+    if (!readScript(scriptPath, script, error)) return failure(scriptPath + ": " + error);
+    for (const std::string& instance : script.instances) {
+        const std::string problem = timeline_text::nameProblem(instance, true);
+        if (!problem.empty()) {
+            return failure(scriptPath + ": instance '" + instance + "' " + problem +
+                           ", which the timeline cannot hold; nothing written");
+        }
+    }
+    EditorDocument document;
+    if (!document.write(timeline, script.rows)) {
+        return failure(timelinePath + ": " + document.getError() + "; nothing written");
+    }
+    std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
+    out << document.getText();
+    return out.flush() ? 0 : failure("cannot write '" + documentPath + "'");
+}
+
+int editorImport(const std::string& documentPath, const std::string& timelinePath) {
+    std::string xml;
+    std::string text;
+    if (!readFile(documentPath, xml)) return failure("cannot read '" + documentPath + "'");
+    if (!readFile(timelinePath, text)) return failure("cannot read '" + timelinePath + "'");
+    TrackContainer timeline;
+    TimelineParser parser;
+    if (!parser.parse(text, timeline)) return failure(timelinePath + ": " + parser.getError());
+    EditorDocument document;
+    TrackContainer values;
+    if (!document.read(xml) || !document.values(timeline, values)) {
+        return failure(documentPath + ": " + document.getError() + "; nothing written");
+    }
+    std::cerr << document.getNotes();
+    TimelineWriter writer;
+    if (!writer.merge(text, values)) return failure(timelinePath + ": " + writer.getError() + "; nothing written");
+    if (writer.getText() == text) {
+        std::cerr << "trackc: " << timelinePath << " already holds every key of " << documentPath << ": nothing written"
+                  << std::endl;
+        return 0;
+    }
+    TimelineSave file;
+    if (!file.write(timelinePath, writer.getText())) {
+        return failure(timelinePath + " not written, it is as it was: " + file.getError());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "compile" && argc == 4) return compile(argv[2], argv[3]);
     if (command == "dump" && (argc == 3 || argc == 4)) return dump(argv[2], argc == 4 ? argv[3] : "");
+    if (command == "editor-export" && argc == 5) return editorExport(argv[2], argv[3], argv[4]);
+    if (command == "editor-import" && argc == 4) return editorImport(argv[2], argv[3]);
     std::cerr << usage;
     return 2;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Compiles the sample timeline, dumps it back and compares; then checks that
-# bad input fails with a message.
+# bad input fails with a message; then takes the timeline to the editor's
+# document and back.
 set -euo pipefail
 trackc=$1
 sample=$2
+script=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,4 +28,43 @@ if "$trackc" compile "$work/order.timeline" "$work/order" 2>"$work/error"; then 
 grep -q "order.timeline: line 3: instance 'a' needs a start at row 4" "$work/error"
 if "$trackc" dump "$work/missing" 2>/dev/null; then exit 1; fi
 if "$trackc" 2>/dev/null; then exit 1; fi
+
+# The editor's document: every track and key, the rows up to the stop (0:40
+# at 20 rows a second), a bookmark per start row.
+"$trackc" editor-export "$sample" "$script" "$work/show.rocket"
+grep -q '^<sync rows="801">$' "$work/show.rocket"
+test "$(grep -c "<track " "$work/show.rocket")" = 4
+test "$(grep -c '<key ' "$work/show.rocket")" = 8
+grep -q '<track name="glow:strength">' "$work/show.rocket"
+grep -q '<key row="120" value="1e-07" interpolation="1"/>' "$work/show.rocket"
+test "$(grep -c '<bookmark ' "$work/show.rocket")" = 3
+
+# Imported unchanged, the document writes nothing; one edited key changes
+# that key's line only.
+cp "$sample" "$work/show.timeline"
+"$trackc" editor-import "$work/show.rocket" "$work/show.timeline" 2>"$work/note"
+cmp "$sample" "$work/show.timeline"
+grep -q "already holds every key" "$work/note"
+sed 's/<key row="200" value="4" interpolation="3"/<key row="200" value="5" interpolation="0"/' \
+  "$work/show.rocket" > "$work/edited.rocket"
+"$trackc" editor-import "$work/edited.rocket" "$work/show.timeline"
+diff "$sample" "$work/show.timeline" > "$work/diff" || true
+test "$(grep -c '^[<>]' "$work/diff")" = 2
+grep -q '^> *200 hold 5$' "$work/diff"
+
+# A write the file-size limit cuts short leaves the timeline byte for byte.
+big="$work/big.timeline"
+{ echo "# a long hand-written timeline"; for i in $(seq 1 200); do echo "# comment line $i of the show"; done
+  cat "$sample"; } > "$big"
+cp "$big" "$work/big.before"
+if (trap '' XFSZ; ulimit -f 4; exec "$trackc" editor-import "$work/edited.rocket" "$big") 2>"$work/error"; then exit 1; fi
+grep -q "not written, it is as it was" "$work/error"
+cmp "$work/big.before" "$big"
+test "$(ls -A "$work" | grep -c '^\.big')" = 0
+
+# Names the timeline cannot hold are refused by name, writing nothing.
+sed 's/^glow\*GlowEffect/glow.main*GlowEffect/' "$script" > "$work/dotted.demoscript"
+if "$trackc" editor-export "$sample" "$work/dotted.demoscript" "$work/dotted.rocket" 2>"$work/error"; then exit 1; fi
+grep -q "instance 'glow.main' holds a '.', which the timeline cannot hold; nothing written" "$work/error"
+test ! -e "$work/dotted.rocket"
 echo "trackc command line: ok"
