@@ -1,5 +1,7 @@
 #include "SyncLink.h"
 
+#include "DevKeys.h"
+
 #include "time/InterpolateKeyframe.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
@@ -17,14 +19,6 @@ bool interpolationOf(uint8_t keyType, uint32_t& interpolation) {
     case sync_protocol::Ramp: interpolation = Quadratic; return true;
     default: return false;
     }
-}
-
-// The first millisecond of a row, rounded up so that the clock reads that
-// very row back (a row is not a whole number of milliseconds at every rate).
-uint32_t rowStart(uint32_t row, int rowRate) {
-    const uint64_t rate = static_cast<uint64_t>(rowRate > 0 ? rowRate : 1);
-    const uint64_t ms = (static_cast<uint64_t>(row) * 1000 + rate - 1) / rate;
-    return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
 }
 
 }  // namespace
@@ -144,7 +138,7 @@ void SyncLink::deleteKey(const sync_protocol::Message& message) {
 }
 
 void SyncLink::setRow(uint32_t row) {
-    clock.setTime(rowStart(row, clock.getRowRate()));
+    clock.setTime(dev_keys::rowStart(row, clock.getRowRate()));
     reportedRow = row;
 }
 
