@@ -70,15 +70,24 @@ void SyncLink::drop(const std::string& why) {
     std::cout << "Sync: " << why << "; the link is closed, playing on with the tracks as they are" << std::endl;
 }
 
+// What arrived is applied even when the editor hung up right after sending
+// it (its last edits and a final save often come that way).
 void SyncLink::update() {
     if (!connection.isOpen()) return;
-    if (!connection.receive(pending, maxBytesPerFrame)) {
+    const bool open = connection.receive(pending, maxBytesPerFrame);
+    if (!applyPending()) return;
+    if (!open) {
         const std::string why = connection.getError();
         drop(pending.empty() ? why : why + " in the middle of a message");
         return;
     }
+    reportRow();
+}
+
+// False when the stream made no sense and the link was dropped.
+bool SyncLink::applyPending() {
     size_t offset = 0;
-    while (connection.isOpen()) {
+    for (;;) {
         sync_protocol::Message message;
         size_t used = 0;
         std::string error;
@@ -87,16 +96,16 @@ void SyncLink::update() {
         if (parsed == sync_protocol::Parsed::Incomplete) break;
         if (parsed == sync_protocol::Parsed::Invalid) {
             drop("the editor sent an " + error);
-            return;
+            return false;
         }
         offset += used;
-        if (!handle(message)) return;
+        handle(message);
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(offset));
-    reportRow();
+    return true;
 }
 
-bool SyncLink::handle(const sync_protocol::Message& message) {
+void SyncLink::handle(const sync_protocol::Message& message) {
     switch (message.command) {
     case sync_protocol::SetKey: setKey(message); break;
     case sync_protocol::DeleteKey: deleteKey(message); break;
@@ -107,7 +116,6 @@ bool SyncLink::handle(const sync_protocol::Message& message) {
         break;
     default: break;
     }
-    return connection.isOpen();
 }
 
 void SyncLink::setKey(const sync_protocol::Message& message) {

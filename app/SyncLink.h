@@ -43,7 +43,8 @@ public:
 
 private:
     void collectTracks();
-    bool handle(const sync_protocol::Message& message);
+    bool applyPending();
+    void handle(const sync_protocol::Message& message);
     void setKey(const sync_protocol::Message& message);
     void deleteKey(const sync_protocol::Message& message);
     void setRow(uint32_t row);

@@ -297,16 +297,44 @@ TEST_F(SyncLinkTest, ADroppedConnectionIsOneMessageAndTheTracksStay) {
     EXPECT_EQ(saves, 0);
 }
 
+// The editor's last edits and a final save, sent just before it quits, come
+// in the same read as the hang-up.
+TEST_F(SyncLinkTest, TheLastMessagesBeforeAHangUpAreApplied) {
+    link();
+    sync.update();
+    editor.read(5);
+    std::vector<uint8_t> last = setKey(1, 6, 2.0f, 0);
+    for (const auto& more : {rowMessage(1, 0, 0), bytes({4, 1}), rowMessage(3, 0, 40), bytes({5})})
+        last.insert(last.end(), more.begin(), more.end());
+    editor.send(last);
+    CaptureStdout out;
+    editor.hangUp();
+    usleep(20000);
+    sync.update();
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_EQ(out.text(), "Sync: the editor closed the connection; the link is closed, playing on with the tracks "
+                          "as they are\n");
+    ASSERT_EQ(keys("glow", "strength").size(), 1u);
+    EXPECT_EQ(keys("glow", "strength")[0].row, 6u);
+    EXPECT_EQ(keys("glow", "radius").size(), 0u);
+    EXPECT_TRUE(clock.isPaused());
+    EXPECT_EQ(clock.getRow(), 40u);
+    EXPECT_EQ(saves, 1);
+}
+
 TEST_F(SyncLinkTest, AConnectionDroppedInsideAMessageSaysSo) {
     link();
     CaptureStdout out;
-    editor.send(bytes({0, 0, 0}));
+    std::vector<uint8_t> data = setKey(0, 4, 9.0f, 1);
+    for (int b : {0, 0, 0}) data.push_back(static_cast<uint8_t>(b));
+    editor.send(data);
     editor.hangUp();
     usleep(20000);
     sync.update();
     EXPECT_FALSE(sync.isConnected());
     EXPECT_NE(out.text().find("the editor closed the connection in the middle of a message"), std::string::npos);
-    EXPECT_EQ(keys("glow", "radius").size(), 1u);
+    ASSERT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(keys("glow", "radius")[0].row, 4u) << "the whole message before the cut is applied";
 }
 
 TEST_F(SyncLinkTest, AnUnknownCommandByteClosesTheLink) {
