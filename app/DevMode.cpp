@@ -45,6 +45,7 @@ void DevMode::attach() {
     }
     if (!syncHost.empty()) {
         sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer, [this] { return saveTimeline(); });
+        sync->setRange(VKNDemosys::scriptStart().getTotal(), endTime());
         sync->connect(syncHost, syncPort);
     }
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);

@@ -6,6 +6,7 @@
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -43,6 +44,16 @@ void SyncLink::collectTracks() {
         }
     }
     fromEditor.assign(byIndex.size(), false);
+    refusedLate.assign(byIndex.size(), false);
+}
+
+void SyncLink::setRange(uint32_t startMs, uint32_t endMs) {
+    firstMs = startMs;
+    lastMs = std::max(startMs, endMs);
+}
+
+uint32_t SyncLink::lastRow() const {
+    return static_cast<uint32_t>(static_cast<uint64_t>(lastMs) * clock.getRowRate() / 1000);
 }
 
 bool SyncLink::connect(const std::string& host, uint16_t port) {
@@ -129,12 +140,25 @@ void SyncLink::setKey(const sync_protocol::Message& message) {
                   << names[message.track] << " ignored" << std::endl;
         return;
     }
+    if (message.row > lastRow()) {
+        refuseLateKey(message.track);
+        return;
+    }
     TrackInterpolate& track = *byIndex[message.track];
     if (!fromEditor[message.track]) {
         track.replaceKeyframes(std::vector<InterpolateKeyframe>{});
         fromEditor[message.track] = true;
     }
     track.addKeyframe({message.row, message.value, interpolation});
+}
+
+// The show stops at its last row: a key after it would never be shown, yet a
+// save would write it into the timeline.
+void SyncLink::refuseLateKey(uint32_t track) {
+    if (refusedLate[track]) return;
+    refusedLate[track] = true;
+    std::cout << "Sync: keys after row " << lastRow() << ", where the show stops, are not taken on " << names[track]
+              << std::endl;
 }
 
 void SyncLink::deleteKey(const sync_protocol::Message& message) {
@@ -145,8 +169,11 @@ void SyncLink::deleteKey(const sync_protocol::Message& message) {
     byIndex[message.track]->removeKeyframe(message.row);
 }
 
+// A row outside the show's range moves the demo to the range's nearest end;
+// the demo then reports the row it stands on, which puts the editor's cursor
+// there too.
 void SyncLink::setRow(uint32_t row) {
-    clock.setTime(dev_keys::rowStart(row, clock.getRowRate()));
+    clock.setTime(std::clamp(dev_keys::rowStart(row, clock.getRowRate()), firstMs, lastMs));
     reportedRow = row;
 }
 
