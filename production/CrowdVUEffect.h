@@ -38,6 +38,11 @@ public:
     // The map the byte patterns are written into (pattern 1 shows it).
     Texture* getOwnMap() const { return ownMap.get(); }
 
+    // The development mode's seeks: the next draw refreshes the map whatever
+    // the time. Without it a seek back freezes the map until the demo time
+    // passes the last refresh again.
+    void followSeek() { refreshDue = true; }
+
 private:
     enum Pattern { Flashes = 1, Analyser = 2, Table = 3, ScanLines = 4, AllLit = 5 };
 
@@ -65,6 +70,7 @@ private:
     Texture* tableTexture = nullptr;
     float tableScroll = 0.0f;
     uint32_t lastUpdate = 0;
+    bool refreshDue = false;
     int lineRow = 0;
     int lineColumn = 0;
     TrackInterpolate* type = nullptr;
