@@ -28,6 +28,11 @@ constexpr int32_t beatsPerBar = 4;
 // The command of an SDL key symbol; a beat is beatRows rows.
 DevCommand command(int key, int32_t beatRows);
 
+// The first millisecond the clock reads as this row, saturated to the
+// clock's range. A row is not a whole number of milliseconds at every rate,
+// so the start is rounded up: rounded down it would read as the row before.
+uint32_t rowStart(int64_t row, int rowRate);
+
 // The demo time a seek of rows from timeMs lands on: the start of the row
 // that many rows away, kept within [0, endMs].
 uint32_t seekTarget(uint32_t timeMs, int32_t rows, int rowRate, uint32_t endMs);

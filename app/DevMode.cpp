@@ -1,8 +1,10 @@
 #include "DevMode.h"
 
 #include "CommandLine.h"
+#include "CrowdVUEffect.h"
 #include "DevKeys.h"
 
+#include "core/DataEffectPool.h"
 #include "core/ResourceLoader.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataFBOPool.h"
@@ -45,6 +47,7 @@ void DevMode::attach() {
     }
     if (!syncHost.empty()) {
         sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer, [this] { return saveTimeline(); });
+        sync->setRange(VKNDemosys::scriptStart().getTotal(), endTime());
         sync->connect(syncHost, syncPort);
     }
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
@@ -80,7 +83,18 @@ void DevMode::onFrameStart() {
     }
     pollFiles(now);
     if (sync) sync->update();
+    followSeeks();
     updateCaption(now);
+}
+
+// Whoever seeked (a key, Home, the editor), the crowd's map changes at once in
+// this frame, which is the first drawn at the new time.
+void DevMode::followSeeks() {
+    const uint32_t seeks = VKNDemosys::timer->getSeekCount();
+    if (seeks == seenSeeks) return;
+    seenSeeks = seeks;
+    for (const auto& [name, effect] : VKNDemosys::effectPool->entries())
+        if (auto* crowd = dynamic_cast<CrowdVUEffect*>(effect.get())) crowd->followSeek();
 }
 
 void DevMode::pollFiles(uint32_t now) {

@@ -4,7 +4,9 @@
 // window caption shows the time, the row and the frames per second; a few
 // times a second the shader sources and the timeline text are checked for
 // changes and reloaded (ShaderWatcher, TimelineFile). With an editor address
-// it also follows a sync-tracker editor (SyncLink).
+// it also follows a sync-tracker editor (SyncLink). After any seek the crowd's
+// map is refreshed at once (a normal run never seeks, so it keeps the map's
+// steps of demo time).
 #pragma once
 
 #include "ShaderWatcher.h"
@@ -37,6 +39,7 @@ private:
     void seekTo(uint32_t timeMs);
     static void writePackingScript(const ResourceLoader& loader);
     void pollFiles(uint32_t now);
+    void followSeeks();
     void updateCaption(uint32_t now);
     void showCaption() const;
     uint32_t endTime() const;
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<SyncLink> sync;
     std::string syncHost;
     uint16_t syncPort;
+    uint32_t seenSeeks = 0;
     uint32_t lastPoll = 0;
     uint32_t lastCaption = 0;
     uint32_t framesSinceCaption = 0;

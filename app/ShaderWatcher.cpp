@@ -7,25 +7,20 @@
 #include "script/ParameterGroup.h"
 
 #include <iostream>
-#include <set>
 
-namespace {
-
-// A builder that notes every file it reads.
-ShaderBuilder recordingBuilder(std::set<std::string>& names) {
-    return ShaderBuilder([&names](const std::string& name) {
-        names.insert(name);
-        return loadTextFile(name, Files);
-    });
+ShaderWatcher::ShaderWatcher(ShaderBuilder::SourceLoader loader) : load(std::move(loader)) {
+    if (!load) load = [](const std::string& name) { return loadTextFile(name, Files); };
 }
 
-std::map<std::string, FileStamp> stamps(const std::set<std::string>& names) {
-    std::map<std::string, FileStamp> files;
-    for (const std::string& name : names) files[name] = FileStamp::of(name);
-    return files;
+// The first stamp of a file read twice (an include used twice) is kept.
+std::unique_ptr<FileBuffer> ShaderWatcher::readStamped(const std::string& name, Stamps& files) const {
+    files.try_emplace(name, FileStamp::of(name));
+    return load(name);
 }
 
-}  // namespace
+ShaderBuilder ShaderWatcher::stampingBuilder(Stamps& files) const {
+    return ShaderBuilder([this, &files](const std::string& name) { return readStamped(name, files); });
+}
 
 void ShaderWatcher::start(const ParameterGroup* shaders, const std::string& shaderDirectory) {
     directory = shaderDirectory;
@@ -39,17 +34,14 @@ void ShaderWatcher::start(const ParameterGroup* shaders, const std::string& shad
 
 // Runs the text assembly of both sources without compiling anything.
 void ShaderWatcher::learnFiles(Program& program) {
-    std::set<std::string> names;
-    ShaderBuilder builder = recordingBuilder(names);
+    program.files.clear();
+    ShaderBuilder builder = stampingBuilder(program.files);
     const std::string base = program.items.empty() ? "" : program.items[0];
     for (const char* extension : {".vert", ".frag"}) {
-        const std::string name = directory + base + extension;
-        names.insert(name);
-        std::unique_ptr<FileBuffer> file = loadTextFile(name, Files);
+        std::unique_ptr<FileBuffer> file = readStamped(directory + base + extension, program.files);
         std::string source;
         if (file && file->isLoaded()) builder.preprocess(source, file->getLines(), directory, base + extension, 0);
     }
-    program.files = stamps(names);
 }
 
 bool ShaderWatcher::changed(const Program& program) {
@@ -69,8 +61,6 @@ int ShaderWatcher::poll(DataShaderPool& pool) {
 }
 
 void ShaderWatcher::rebuild(const std::string& alias, Program& program, DataShaderPool& pool) {
-    std::set<std::string> names;
-    ShaderBuilder builder = recordingBuilder(names);
     Shader* shader = pool.getShader(alias);
     const std::string base = program.items.empty() ? "" : program.items[0];
     if (!shader) {
@@ -78,16 +68,20 @@ void ShaderWatcher::rebuild(const std::string& alias, Program& program, DataShad
         for (auto& [name, stamp] : program.files) stamp = FileStamp::of(name);
         return;
     }
+    // A build that stops early reads fewer files; the two sources are always watched.
+    Stamps files;
+    for (const char* extension : {".vert", ".frag"}) {
+        const std::string name = directory + base + extension;
+        files.try_emplace(name, FileStamp::of(name));
+    }
+    ShaderBuilder builder = stampingBuilder(files);
     if (builder.rebuildShader(*shader, directory, program.items)) {
         std::cout << "Shader '" << alias << "' rebuilt from " << base << std::endl;
     } else {
         std::cout << "Shader '" << alias << "' not rebuilt, keeping the previous program:" << std::endl
                   << builder.getMessage() << std::endl;
     }
-    // A build that stopped early read fewer files; the two sources are always watched.
-    names.insert(directory + base + ".vert");
-    names.insert(directory + base + ".frag");
-    program.files = stamps(names);
+    program.files = std::move(files);
 }
 
 std::vector<std::string> ShaderWatcher::filesOf(const std::string& alias) const {

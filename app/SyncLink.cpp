@@ -1,22 +1,13 @@
 #include "SyncLink.h"
 
+#include "DevKeys.h"
+
 #include "time/EditorKeys.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 
+#include <algorithm>
 #include <iostream>
-
-namespace {
-
-// The first millisecond of a row, rounded up so that the clock reads that
-// very row back (a row is not a whole number of milliseconds at every rate).
-uint32_t rowStart(uint32_t row, int rowRate) {
-    const uint64_t rate = static_cast<uint64_t>(rowRate > 0 ? rowRate : 1);
-    const uint64_t ms = (static_cast<uint64_t>(row) * 1000 + rate - 1) / rate;
-    return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
-}
-
-}  // namespace
 
 SyncLink::SyncLink(TrackContainer& tracks, Timer& clock, std::function<bool()> save)
     : tracks(tracks), clock(clock), save(std::move(save)) {}
@@ -39,6 +30,17 @@ void SyncLink::collectTracks() {
     }
     fromEditor.assign(byIndex.size(), false);
     timelineKeys.assign(byIndex.size(), TrackInterpolate(""));
+
+    refusedLate.assign(byIndex.size(), false);
+}
+
+void SyncLink::setRange(uint32_t startMs, uint32_t endMs) {
+    firstMs = startMs;
+    lastMs = std::max(startMs, endMs);
+}
+
+uint32_t SyncLink::lastRow() const {
+    return static_cast<uint32_t>(static_cast<uint64_t>(lastMs) * clock.getRowRate() / 1000);
 }
 
 bool SyncLink::connect(const std::string& host, uint16_t port) {
@@ -66,15 +68,24 @@ void SyncLink::drop(const std::string& why) {
     std::cout << "Sync: " << why << "; the link is closed, playing on with the tracks as they are" << std::endl;
 }
 
+// What arrived is applied even when the editor hung up right after sending
+// it (its last edits and a final save often come that way).
 void SyncLink::update() {
     if (!connection.isOpen()) return;
-    if (!connection.receive(pending, maxBytesPerFrame)) {
+    const bool open = connection.receive(pending, maxBytesPerFrame);
+    if (!applyPending()) return;
+    if (!open) {
         const std::string why = connection.getError();
         drop(pending.empty() ? why : why + " in the middle of a message");
         return;
     }
+    reportRow();
+}
+
+// False when the stream made no sense and the link was dropped.
+bool SyncLink::applyPending() {
     size_t offset = 0;
-    while (connection.isOpen()) {
+    for (;;) {
         sync_protocol::Message message;
         size_t used = 0;
         std::string error;
@@ -83,16 +94,16 @@ void SyncLink::update() {
         if (parsed == sync_protocol::Parsed::Incomplete) break;
         if (parsed == sync_protocol::Parsed::Invalid) {
             drop("the editor sent an " + error);
-            return;
+            return false;
         }
         offset += used;
-        if (!handle(message)) return;
+        handle(message);
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(offset));
-    reportRow();
+    return true;
 }
 
-bool SyncLink::handle(const sync_protocol::Message& message) {
+void SyncLink::handle(const sync_protocol::Message& message) {
     switch (message.command) {
     case sync_protocol::SetKey: setKey(message); break;
     case sync_protocol::DeleteKey: deleteKey(message); break;
@@ -103,7 +114,6 @@ bool SyncLink::handle(const sync_protocol::Message& message) {
         break;
     default: break;
     }
-    return connection.isOpen();
 }
 
 void SyncLink::setKey(const sync_protocol::Message& message) {
@@ -120,12 +130,25 @@ void SyncLink::setKey(const sync_protocol::Message& message) {
                   << names[message.track] << " ignored" << std::endl;
         return;
     }
+    if (message.row > lastRow()) {
+        refuseLateKey(message.track);
+        return;
+    }
     if (!fromEditor[message.track]) {
         timeline.replaceKeyframes(track);
         track.replaceKeyframes(std::vector<InterpolateKeyframe>{});
         fromEditor[message.track] = true;
     }
     track.addKeyframe(keyframe);
+}
+
+// The show stops at its last row: a key after it would never be shown, yet a
+// save would write it into the timeline.
+void SyncLink::refuseLateKey(uint32_t track) {
+    if (refusedLate[track]) return;
+    refusedLate[track] = true;
+    std::cout << "Sync: keys after row " << lastRow() << ", where the show stops, are not taken on " << names[track]
+              << std::endl;
 }
 
 void SyncLink::deleteKey(const sync_protocol::Message& message) {
@@ -136,8 +159,11 @@ void SyncLink::deleteKey(const sync_protocol::Message& message) {
     byIndex[message.track]->removeKeyframe(message.row);
 }
 
+// A row outside the show's range moves the demo to the range's nearest end;
+// the demo then reports the row it stands on, which puts the editor's cursor
+// there too.
 void SyncLink::setRow(uint32_t row) {
-    clock.setTime(rowStart(row, clock.getRowRate()));
+    clock.setTime(std::clamp(dev_keys::rowStart(row, clock.getRowRate()), firstMs, lastMs));
     reportedRow = row;
 }
 

@@ -30,6 +30,10 @@ public:
     // save writes the timeline text and says whether it did.
     SyncLink(TrackContainer& tracks, Timer& clock, std::function<bool()> save);
 
+    // The times the editor may move the demo to: the script's start to where
+    // the show stops. Keys after the last row of that range are refused, with
+    // one message per track. Without a range the editor may go anywhere.
+    void setRange(uint32_t startMs, uint32_t endMs);
     // Connects, greets and requests the tracks; false after one message.
     bool connect(const std::string& host, uint16_t port);
     // Once a frame, before the clock is read.
@@ -44,8 +48,11 @@ public:
 
 private:
     void collectTracks();
-    bool handle(const sync_protocol::Message& message);
+    bool applyPending();
+    void handle(const sync_protocol::Message& message);
     void setKey(const sync_protocol::Message& message);
+    void refuseLateKey(uint32_t track);
+    uint32_t lastRow() const;
     void deleteKey(const sync_protocol::Message& message);
     void setRow(uint32_t row);
     void setPaused(bool paused);
@@ -62,6 +69,11 @@ private:
     std::vector<bool> fromEditor;
     // The keys each track held when the editor's first key replaced them.
     std::vector<TrackInterpolate> timelineKeys;
+
+    // Whether a key after the last row was refused on each track.
+    std::vector<bool> refusedLate;
     std::vector<uint8_t> pending;
     uint32_t reportedRow = UINT32_MAX;
+    uint32_t firstMs = 0;
+    uint32_t lastMs = UINT32_MAX;
 };

@@ -45,6 +45,7 @@ void CrowdVUEffect::init() {
     peaks.reset();
     tableScroll = 0.0f;
     lastUpdate = 0;
+    refreshDue = false;
     lineRow = 0;
     lineColumn = 0;
 }
@@ -84,8 +85,9 @@ void CrowdVUEffect::draw(int32_t time, int32_t delta) {
     glDisable(GL_CULL_FACE);
     const Pattern pattern = patternOf(sample(type, time));
     const auto now = static_cast<uint32_t>(time);
-    if (now < lastUpdate + refreshMs) return;
+    if (!refreshDue && now < lastUpdate + refreshMs) return;
     lastUpdate = now;
+    refreshDue = false;
     refresh(pattern, time, delta);
     glEnable(GL_CULL_FACE);
     checkGLError("CrowdVUEffect:end");

@@ -42,6 +42,11 @@ public:
     // The pattern a "Type" value picks: its integer part, NoPattern outside 1 to 5.
     static Pattern patternOf(float type);
 
+    // The development mode's seeks: the next draw refreshes the map whatever
+    // the time. Without it a seek back freezes the map until the demo time
+    // passes the last refresh again.
+    void followSeek() { refreshDue = true; }
+
 private:
 
     void findResources();
@@ -68,6 +73,7 @@ private:
     Texture* tableTexture = nullptr;
     float tableScroll = 0.0f;
     uint32_t lastUpdate = 0;
+    bool refreshDue = false;
     int lineRow = 0;
     int lineColumn = 0;
     TrackInterpolate* type = nullptr;

@@ -59,6 +59,7 @@ void Timer::setTime(uint32_t ms) {
     startTicks = ticksNow - ms;
     pauseTicks = ticksNow;
     lastTime = ms;
+    ++seeks;
 }
 
 bool Timer::isPaused() const { return paused; }

@@ -43,6 +43,9 @@ public:
     virtual void getSpectrum(int kind, int count, float* out);
 
     int getRowRate() const { return rowRate; }
+    // How many times the clock was set (setTime, setRow): what notices a
+    // seek compares it with the count it saw last.
+    uint32_t getSeekCount() const { return seeks; }
 
     // Tests replace the tick source to drive the clock exactly.
     void setTickSource(TickSource source) { ticks = source; }
@@ -60,6 +63,7 @@ protected:
     uint32_t pauseTicks = 0;
     uint32_t lastTime = 0;
     uint32_t lengthMs = 0;
+    uint32_t seeks = 0;
 
 private:
     TickSource ticks;

@@ -113,6 +113,31 @@ TEST_F(CrowdVUDraw, TheMapRefreshesEveryFiftyMillisecondsOfDemoTime) {
     EXPECT_TRUE(checkGLError("CrowdVUEffect refresh"));
 }
 
+// The scan line's row in the own map: the one row whose bytes are all lit.
+int scanRow(const CrowdVUEffect& vu) {
+    const std::vector<uint8_t> map = texels(*vu.getOwnMap());
+    const int rowBytes = columns * 4;
+    for (int row = 0; row < rows; ++row)
+        if (std::count(map.begin() + row * rowBytes, map.begin() + (row + 1) * rowBytes, 255) == rowBytes) return row;
+    return -1;
+}
+
+TEST_F(CrowdVUDraw, ASeekBackFreezesTheMapUnlessTheSeekIsFollowed) {
+    CrowdVUEffect& vu = makeEffect({{"Type", {{0, 4.0f}}}});
+    vu.draw(120000, 20);
+    ASSERT_EQ(scanRow(vu), 0);
+    vu.draw(100, 20);
+    vu.draw(5000, 20);
+    EXPECT_EQ(scanRow(vu), 0) << "frozen until the time passes the last refresh again";
+    vu.followSeek();
+    vu.draw(5020, 20);
+    EXPECT_EQ(scanRow(vu), 1) << "a followed seek refreshes at once";
+    vu.draw(5040, 20);
+    EXPECT_EQ(scanRow(vu), 1) << "then every 50 ms again";
+    vu.draw(5080, 20);
+    EXPECT_EQ(scanRow(vu), 2);
+}
+
 TEST_F(CrowdVUDraw, BytePatternsFillTheOwnMap) {
     struct Case {
         float type;

@@ -5,6 +5,8 @@
 
 #include "core/GLError.h"
 #include "resources/DataShaderPool.h"
+#include "resources/FileBuffer.h"
+#include "resources/ResourceAccess.h"
 #include "resources/ShaderBuilder.h"
 #include "script/ParameterGroup.h"
 
@@ -99,6 +101,31 @@ TEST_F(ShaderWatch, AFailedRebuildKeepsTheProgramAndSaysSoOnce) {
     EXPECT_EQ(watcher.poll(pool), 1) << "a missing include is watched until it appears";
     EXPECT_EQ(drawFlat(), (RGBA{255, 0, 0, 255}));
     EXPECT_TRUE(checkGLError("failed watched rebuild"));
+}
+
+// An editor that saves in two steps: the build reads the half-written file,
+// and the finished one lands while the build reads the rest.
+TEST_F(ShaderWatch, AFileFinishedWhileTheBuildReadsIsBuiltAtTheNextPoll) {
+    const std::string include = scratch.directory() + "colour.glsl";
+    bool finishing = false;
+    ShaderWatcher twoSteps([&](const std::string& name) {
+        if (finishing && name == include) {
+            finishing = false;
+            write("flat.frag", "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n");
+        }
+        return loadTextFile(name, Files);
+    });
+    twoSteps.start(&shaders, scratch.directory());
+    write("flat.frag", "#include colour.glsl\nvoid main() { gl_FragColor = vec4(1.0,\n");
+    finishing = true;
+    CaptureStdout out;
+    EXPECT_EQ(twoSteps.poll(pool), 1);
+    EXPECT_FALSE(finishing) << "the finished file came while the build read";
+    EXPECT_EQ(drawFlat(), (RGBA{0, 255, 0, 255})) << "the half file did not build";
+    EXPECT_EQ(twoSteps.poll(pool), 1) << "the finished file is seen";
+    EXPECT_EQ(drawFlat(), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(twoSteps.poll(pool), 0);
+    EXPECT_TRUE(checkGLError("two-step save"));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(DevKeys, SeekTargets) {
         {0, -40, 20, 64000, 0},            //
         {63900, 10, 20, 64000, 64000},     // clamped at the end
         {64000, 40, 20, 64000, 64000},     //
-        {1000, 10, 30, 64000, 1333},       // row 30 -> row 40 at 30 rows per second
+        {1000, 10, 30, 64000, 1334},       // row 30 -> row 40 at 30 rows per second (1333 is row 39)
         {1000, 10, 1000, 64000, 1010},     // a row is a millisecond
         {4294967295u, 10, 1000, 4294967295u, 4294967295u},  // no wrap near the clock's end
         {4294967295u, -1, 1000, 4294967295u, 4294967294u},
@@ -53,6 +53,24 @@ TEST(DevKeys, SeekTargets) {
     for (const auto& c : cases)
         EXPECT_EQ(dev_keys::seekTarget(c.time, c.rows, c.rate, c.end), c.expected)
             << c.time << " " << c.rows << " " << c.rate;
+}
+
+// At rates that do not divide 1000 a row's start is a fraction of a
+// millisecond; the clock must read the target as the row the seek named.
+TEST(DevKeys, ASeekLandsOnTheRowItNames) {
+    for (const int rate : {1, 3, 7, 20, 24, 30, 60, 144, 999, 1000}) {
+        for (const uint32_t from : {0u, 1u, 333u, 1000u, 1234u, 59999u}) {
+            for (const int32_t rows : {1, -1, 10, 40, -40}) {
+                const int64_t named = static_cast<int64_t>(from) * rate / 1000 + rows;
+                if (named < 0) continue;
+                const uint32_t target = dev_keys::seekTarget(from, rows, rate, UINT32_MAX);
+                EXPECT_EQ(static_cast<int64_t>(target) * rate / 1000, named) << rate << " " << from << " " << rows;
+                if (target > 0)
+                    EXPECT_EQ(static_cast<int64_t>(target - 1) * rate / 1000, named - 1)
+                        << "the first millisecond of the row " << rate << " " << from << " " << rows;
+            }
+        }
+    }
 }
 
 }  // namespace

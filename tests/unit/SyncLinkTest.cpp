@@ -3,6 +3,7 @@
 #include "../support/CaptureStdout.h"
 #include "../support/ScratchDirectory.h"
 #include "SyncLink.h"
+#include "SyncProtocol.h"
 #include "TimelineFile.h"
 #include "time/TimelineParser.h"
 #include "time/Timer.h"
@@ -279,6 +280,51 @@ TEST_F(SyncLinkTest, AnEditorRowIsTheRowTheClockReadsAtEveryRate) {
     EXPECT_FALSE(editor.waitForData(100)) << "no row goes back to the editor";
 }
 
+// Past the stop the main loop would end the program; before the start there
+// is nothing of the show. The demo's row goes back to the editor's cursor.
+TEST_F(SyncLinkTest, TheEditorsRowStaysInTheShowsRange) {
+    sync.setRange(1000, 5000);
+    link();
+    sync.update();
+    editor.read(5);
+    const struct {
+        uint32_t editorRow;
+        uint32_t demoRow;
+        bool reported;
+    } cases[] = {
+        {50, 50, false}, {100, 100, false}, {101, 100, true}, {4000000000u, 100, true},
+        {0xFFFFFFFF, 100, true}, {19, 20, true}, {0, 20, true}, {20, 20, false},
+    };
+    for (const auto& c : cases) {
+        deliver(rowMessage(3, 0, c.editorRow));
+        EXPECT_EQ(clock.getRow(), c.demoRow) << c.editorRow;
+        EXPECT_LE(clock.getTime(), 5000u) << c.editorRow;
+        if (c.reported) {
+            EXPECT_EQ(editor.read(5), sync_protocol::setRow(c.demoRow)) << c.editorRow;
+        } else {
+            EXPECT_FALSE(editor.waitForData(50)) << c.editorRow;
+        }
+    }
+}
+
+TEST_F(SyncLinkTest, KeysAfterTheShowsLastRowAreRefusedWithOneMessagePerTrack) {
+    sync.setRange(0, 5000);
+    link();
+    CaptureStdout out;
+    std::vector<uint8_t> data = setKey(0, 100, 1.5f, 1);
+    for (const auto& more : {setKey(0, 101, 2.0f, 1), setKey(0, 4000, 3.0f, 0), setKey(1, 0xFFFFFFFF, 1.0f, 1),
+                             setKey(1, 5, -1.0f, 0), setKey(0, 200, 3.0f, 0)})
+        data.insert(data.end(), more.begin(), more.end());
+    deliver(data);
+    EXPECT_TRUE(sync.isConnected());
+    EXPECT_EQ(out.text(), "Sync: keys after row 100, where the show stops, are not taken on glow:radius\n"
+                          "Sync: keys after row 100, where the show stops, are not taken on glow:strength\n");
+    ASSERT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(keys("glow", "radius")[0].row, 100u) << "the last row itself takes keys";
+    ASSERT_EQ(keys("glow", "strength").size(), 1u);
+    EXPECT_EQ(keys("glow", "strength")[0].row, 5u);
+}
+
 TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
     ScratchDirectory scratch;
     scratch.write("timeline.txt", "instance glow priority 4\n  start 0 screen\n  stop 100\n  track radius\n"
@@ -315,16 +361,44 @@ TEST_F(SyncLinkTest, ADroppedConnectionIsOneMessageAndTheTracksStay) {
     EXPECT_EQ(saves, 0);
 }
 
+// The editor's last edits and a final save, sent just before it quits, come
+// in the same read as the hang-up.
+TEST_F(SyncLinkTest, TheLastMessagesBeforeAHangUpAreApplied) {
+    link();
+    sync.update();
+    editor.read(5);
+    std::vector<uint8_t> last = setKey(1, 6, 2.0f, 0);
+    for (const auto& more : {rowMessage(1, 0, 0), bytes({4, 1}), rowMessage(3, 0, 40), bytes({5})})
+        last.insert(last.end(), more.begin(), more.end());
+    editor.send(last);
+    CaptureStdout out;
+    editor.hangUp();
+    usleep(20000);
+    sync.update();
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_EQ(out.text(), "Sync: the editor closed the connection; the link is closed, playing on with the tracks "
+                          "as they are\n");
+    ASSERT_EQ(keys("glow", "strength").size(), 1u);
+    EXPECT_EQ(keys("glow", "strength")[0].row, 6u);
+    EXPECT_EQ(keys("glow", "radius").size(), 0u);
+    EXPECT_TRUE(clock.isPaused());
+    EXPECT_EQ(clock.getRow(), 40u);
+    EXPECT_EQ(saves, 1);
+}
+
 TEST_F(SyncLinkTest, AConnectionDroppedInsideAMessageSaysSo) {
     link();
     CaptureStdout out;
-    editor.send(bytes({0, 0, 0}));
+    std::vector<uint8_t> data = setKey(0, 4, 9.0f, 1);
+    for (int b : {0, 0, 0}) data.push_back(static_cast<uint8_t>(b));
+    editor.send(data);
     editor.hangUp();
     usleep(20000);
     sync.update();
     EXPECT_FALSE(sync.isConnected());
     EXPECT_NE(out.text().find("the editor closed the connection in the middle of a message"), std::string::npos);
-    EXPECT_EQ(keys("glow", "radius").size(), 1u);
+    ASSERT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(keys("glow", "radius")[0].row, 4u) << "the whole message before the cut is applied";
 }
 
 TEST_F(SyncLinkTest, AnUnknownCommandByteClosesTheLink) {

@@ -102,6 +102,19 @@ TEST(Timer, SeekWhilePausedShowsAtOnce) {
     EXPECT_TRUE(timer->isPaused());
 }
 
+TEST(Timer, CountsItsSeeksAndNothingElse) {
+    auto timer = makeTimer(20);
+    EXPECT_EQ(timer->getSeekCount(), 0u);
+    timer->play();
+    timer->pause();
+    timer->frameDelta(40);
+    EXPECT_EQ(timer->getSeekCount(), 0u);
+    timer->setTime(5000);
+    timer->setRow(10);
+    timer->setTime(5000);
+    EXPECT_EQ(timer->getSeekCount(), 3u) << "a seek to where the clock stands is one too";
+}
+
 TEST(Timer, PlayRunsFromThePausedTimeAndMeasuresFrameDeltas) {
     auto timer = makeTimer(20, 1000);
     timer->setTime(5000);
