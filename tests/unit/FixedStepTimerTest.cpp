@@ -153,7 +153,7 @@ struct CountCase {
 
 class FixedStepCount : public testing::TestWithParam<CountCase> {};
 
-TEST_P(FixedStepCount, CountsTheFramesThatStartInsideTheRange) {
+TEST_P(FixedStepCount, CountsTheFramesThatShowATimeInsideTheRange) {
     const CountCase c = GetParam();
     const uint32_t frames = FixedStepTimer::frameCount(c.lengthMs, c.fps);
     EXPECT_EQ(frames, c.frames);
