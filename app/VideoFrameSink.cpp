@@ -33,7 +33,7 @@ std::vector<std::string> VideoFrameSink::arguments(const Settings& settings) {
         args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-crf", "30",
                                  "-b:v", "0"});
     } else if (lossless) {
-        args.insert(args.end(), {"-c:v", "ffv1"});
+        args.insert(args.end(), {"-c:v", "utvideo"});
     } else {
         // tools/export-parallel.sh encodes joined pieces with the same settings.
         args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18"});

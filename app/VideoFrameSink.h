@@ -1,5 +1,5 @@
 // VideoFrameSink: pipes raw RGB frames to the ffmpeg command, which encodes
-// them (H.264 in .mp4 and .mkv, VP9 in .webm, lossless FFV1 in .nut) and
+// them (H.264 in .mp4 and .mkv, VP9 in .webm, lossless Ut Video in .nut) and
 // muxes in a sound file cut to the same range.
 //
 // The file is written so that it plays up to its last complete part when

@@ -80,7 +80,7 @@ TEST(VideoFrameSink, NutIsLosslessPicturesAndSound) {
     settings.height = 720;
     settings.audioPath = "/tmp/cut.wav";
     const std::vector<std::string> args = VideoFrameSink::arguments(settings);
-    EXPECT_EQ(valueOf(args, "-c:v"), "ffv1");
+    EXPECT_EQ(valueOf(args, "-c:v"), "utvideo");
     EXPECT_EQ(std::count(args.begin(), args.end(), "-pix_fmt"), 1);  // the input's rgb24 only
     EXPECT_EQ(valueOf(args, "-c:a"), "pcm_s16le");
     EXPECT_EQ(args[args.size() - 2], "nut");
