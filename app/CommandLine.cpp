@@ -152,6 +152,8 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
     } else if (argument == "--to") {
         hasTo = true;
         return takeValue(argc, argv, i, argument, value) && parseTime(argument, value, to);
+    } else if (argument == "--no-preroll") {
+        preRoll = false;
     } else if (argument == "--verbose") {
         verbose = true;
     } else if (argument == "--dev") {
@@ -169,7 +171,7 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
         }
         if (isUnwrittenVideo(capturePath)) {
             error = "Cannot capture to '" + capturePath + "': ." + extensionOf(capturePath) +
-                    " is not written; a video ends .mp4, .mkv or .webm, any other name is a directory of PNG frames";
+                    " is not written; a video ends .mp4, .mkv or .webm, a lossless one .nut, any other name is a directory of PNG frames";
             return false;
         }
     } else {
@@ -187,8 +189,8 @@ bool CommandLine::checkRangeOptions() {
         return false;
     }
     if (!rendersRange()) {
-        if (fpsGiven || hasFrom || hasTo) {
-            error = "Options --fps, --from and --to need --capture or --timedemo";
+        if (fpsGiven || hasFrom || hasTo || !preRoll) {
+            error = "Options --fps, --from, --to and --no-preroll need --capture or --timedemo";
             return false;
         }
         return true;
@@ -255,12 +257,16 @@ std::string CommandLine::usage() {
            "  --windowed      open a window instead of a fullscreen mode (with --no-launcher; the launcher\n"
            "                  ignores it, its own Fullscreen choice decides)\n"
            "  --capture PATH  render the demo frame by frame to a video (PATH ending .mp4, .mkv or .webm,\n"
-           "                  with the music; needs ffmpeg) or else to a directory of numbered PNG frames\n"
-           "                  (one that holds no frames yet)\n"
+           "                  or .nut for lossless, with the music; needs ffmpeg) or else to a directory of\n"
+           "                  numbered PNG frames (one that holds no frames yet)\n"
            "  --timedemo      render the demo as fast as possible and print frame time statistics\n"
            "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
-           "  --from M:S:MS   demo time of the first frame (default: the script's start)\n"
+           "  --from M:S:MS   demo time of the first frame (default: the script's start); frames show the\n"
+           "                  script's start + k x 1000 / fps ms, so a time between two moves to the next\n"
            "  --to M:S:MS     demo time where rendering ends (default: the script's stop)\n"
+           "  --no-preroll    start drawing at --from: quicker, but the effects start afresh there, so frames\n"
+           "                  can differ from a run from the start (by default the frames before --from are\n"
+           "                  drawn first, unwritten)\n"
            "  --dev           development mode: a window, resources from the working directory (as --files),\n"
            "                  shaders and the timeline text (timeline.txt in the script's tracks directory)\n"
            "                  reloaded when they change; keys:\n"

@@ -40,6 +40,9 @@ public:
     bool hasTo = false;
     uint32_t from = 0;
     uint32_t to = 0;
+    // A range after the script's start first draws the frames before it
+    // (see RenderRange); off for quick previews.
+    bool preRoll = true;
     // The development mode: a window, resources from the working directory,
     // keys to move in time and reload (see DevKeys).
     bool dev = false;

@@ -94,7 +94,8 @@ bool FrameCapture::open(const SoundData* song) {
     }
     std::cout << "Capturing " << range.describe() << " at " << width << "x" << height << " to " << path << std::endl;
     writer = std::make_unique<FrameWriter>(std::move(sink), width, height);
-    progress = std::make_unique<CaptureProgress>(std::cerr, range.frames, isatty(STDERR_FILENO) != 0);
+    progress = std::make_unique<CaptureProgress>(std::cerr, range.preRollFrames + range.frames,
+                                                 isatty(STDERR_FILENO) != 0);
     started = std::chrono::steady_clock::now();
     return true;
 }
@@ -128,13 +129,18 @@ std::unique_ptr<FrameSink> FrameCapture::openVideo(const SoundData* song) {
     return sink;
 }
 
+// The pre-roll's frames count in the progress, but are not read.
 bool FrameCapture::onFrame() {
     if (writer->failed() || InterruptFlag::raised()) return false;
-    FrameWriter::Frame* frame = writer->acquire();
-    readPixels(*frame);
-    writer->submit(frame);
-    ++rendered;
-    progress->update(writer->written(), elapsedSeconds());
+    if (preRolled < range.preRollFrames) {
+        ++preRolled;
+    } else {
+        FrameWriter::Frame* frame = writer->acquire();
+        readPixels(*frame);
+        writer->submit(frame);
+        ++rendered;
+    }
+    progress->update(preRolled + writer->written(), elapsedSeconds());
     return rendered < range.frames;
 }
 
@@ -154,7 +160,7 @@ double FrameCapture::elapsedSeconds() const {
 bool FrameCapture::finish() {
     const bool stored = writer->finish();
     const uint32_t written = writer->written();
-    progress->finish(written, elapsedSeconds());
+    progress->finish(preRolled + written, elapsedSeconds());
     if (stored && written == range.frames) {
         std::cout << "Captured " << written << " frames to " << path << std::endl;
         return true;

@@ -1,9 +1,10 @@
 // FrameCapture: renders a range of the demo into pictures or a video. Each
 // frame, after it is drawn and before the swap, its pixels are read back on
 // the drawing thread and queued for a FrameWriter, which stores them on its
-// own thread. A path ending .mp4, .mkv or .webm becomes a video made by
+// own thread. A path ending .mp4, .mkv, .webm or .nut becomes a video made by
 // ffmpeg, with the production's music cut to the range; any other path is a
-// directory of numbered PNG pictures.
+// directory of numbered PNG pictures. The range's pre-roll frames come first
+// and are neither read nor written.
 #pragma once
 
 #include "CaptureProgress.h"
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<CaptureProgress> progress;
     std::chrono::steady_clock::time_point started;
+    uint32_t preRolled = 0;
     uint32_t rendered = 0;
     std::string error;
 };

@@ -7,19 +7,26 @@
 #include <cstdio>
 
 bool RenderRange::resolve(const CommandLine& options, uint32_t scriptStart, uint32_t scriptStop) {
-    from = options.hasFrom ? options.from : scriptStart;
+    origin = scriptStart;
+    askedFrom = options.hasFrom ? options.from : scriptStart;
     to = options.hasTo ? options.to : scriptStop;
     fps = options.fps;
     const std::string demo = formatTime(scriptStart) + " to " + formatTime(scriptStop);
-    if (from < scriptStart || to > scriptStop) {
-        error = "The range " + formatTime(from) + " to " + formatTime(to) + " is outside the demo, which runs from " + demo;
+    if (askedFrom < scriptStart || to > scriptStop) {
+        error = "The range " + formatTime(askedFrom) + " to " + formatTime(to) + " is outside the demo, which runs from " +
+                demo;
         return false;
     }
-    if (from >= to) {
-        error = "The range " + formatTime(from) + " to " + formatTime(to) + " is empty (the demo runs from " + demo + ")";
+    firstFrame = FixedStepTimer::firstFrameAt(askedFrom - origin, fps);
+    const uint32_t gridFrames = FixedStepTimer::frameCount(to - origin, fps);
+    from = origin + FixedStepTimer::frameOffset(firstFrame, fps);
+    if (askedFrom >= to || firstFrame >= gridFrames) {
+        error = "The range " + formatTime(askedFrom) + " to " + formatTime(to) + " is empty (the demo runs from " + demo +
+                ")";
         return false;
     }
-    frames = FixedStepTimer::frameCount(to - from, fps);
+    frames = gridFrames - firstFrame;
+    preRollFrames = options.preRoll ? firstFrame : 0;
     return true;
 }
 
@@ -32,4 +39,22 @@ std::string RenderRange::formatTime(uint32_t ms) {
 std::string RenderRange::describe() const {
     return formatTime(from) + " to " + formatTime(to) + " (" + std::to_string(frames) + " frames at " +
            std::to_string(fps) + " fps)";
+}
+
+std::string RenderRange::describeStart() const {
+    std::string text;
+    if (from != askedFrom) {
+        text += "The range starts at " + formatTime(from) + ", the first frame at " + std::to_string(fps) +
+                " fps not before " + formatTime(askedFrom) + "\n";
+    }
+    if (firstFrame > 0 && preRollFrames == 0) {
+        text += "No pre-roll: the effects start afresh at " + formatTime(from) +
+                ", so frames may differ from a run from the start\n";
+    }
+    if (preRollFrames > 0) {
+        text += "Pre-roll: " + formatTime(origin) + " to " + formatTime(from) + " (" + std::to_string(preRollFrames) +
+                " frames) is drawn first, neither written nor timed, so the range shows what a run from the start "
+                "shows (--no-preroll skips it)\n";
+    }
+    return text;
 }

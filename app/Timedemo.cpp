@@ -8,8 +8,14 @@ Timedemo::Timedemo(const RenderRange& range) : range(range) { frameTimes.reserve
 
 void Timedemo::start() { last = std::chrono::steady_clock::now(); }
 
+// The first timed frame is timed from the end of the pre-roll's last.
 bool Timedemo::onFrame() {
     const auto now = std::chrono::steady_clock::now();
+    if (preRolled < range.preRollFrames) {
+        ++preRolled;
+        last = now;
+        return !InterruptFlag::raised();
+    }
     frameTimes.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
     return !InterruptFlag::raised() && frameTimes.size() < range.frames;

@@ -1,7 +1,8 @@
 // Timedemo: the frame-time benchmark. The demo renders a range with the
 // fixed-step clock as fast as it can, writing nothing; the time of each
 // frame is taken from one frame's end (before the swap) to the next, and a
-// summary is printed at the end.
+// summary is printed at the end. The range's pre-roll frames come first and
+// are not timed.
 #pragma once
 
 #include "RenderRange.h"
@@ -25,6 +26,7 @@ public:
 
 private:
     RenderRange range;
+    uint32_t preRolled = 0;
     std::vector<double> frameTimes;
     std::chrono::steady_clock::time_point last;
 };

@@ -12,12 +12,15 @@ std::string VideoFrameSink::containerFor(const std::string& path) {
     if (extension == "mp4") return "mp4";
     if (extension == "mkv") return "matroska";
     if (extension == "webm") return "webm";
+    if (extension == "nut") return "nut";
     return "";
 }
 
 std::vector<std::string> VideoFrameSink::arguments(const Settings& settings) {
     const std::string container = containerFor(settings.path);
     const bool webm = container == "webm";
+    // Lossless pictures and sound, for pieces that are joined and encoded later.
+    const bool lossless = container == "nut";
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y",
                                      "-f", "rawvideo", "-pix_fmt", "rgb24",
                                      "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
@@ -29,13 +32,18 @@ std::vector<std::string> VideoFrameSink::arguments(const Settings& settings) {
     if (webm) {
         args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-crf", "30",
                                  "-b:v", "0"});
+    } else if (lossless) {
+        args.insert(args.end(), {"-c:v", "utvideo"});
     } else {
+        // tools/export-parallel.sh encodes joined pieces with the same settings.
         args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18"});
     }
-    args.insert(args.end(), {"-pix_fmt", "yuv420p"});
+    if (!lossless) args.insert(args.end(), {"-pix_fmt", "yuv420p"});
     if (audio) {
         if (webm) {
             args.insert(args.end(), {"-c:a", "libopus", "-b:a", "160k"});
+        } else if (lossless) {
+            args.insert(args.end(), {"-c:a", "pcm_s16le"});
         } else {
             args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
         }

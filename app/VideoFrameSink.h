@@ -1,6 +1,6 @@
 // VideoFrameSink: pipes raw RGB frames to the ffmpeg command, which encodes
-// them (H.264 in .mp4 and .mkv, VP9 in .webm) and muxes in a sound file cut
-// to the same range.
+// them (H.264 in .mp4 and .mkv, VP9 in .webm, lossless Ut Video in .nut) and
+// muxes in a sound file cut to the same range.
 //
 // The file is written so that it plays up to its last complete part when
 // the encoder stops early (an MP4 in fragments).
@@ -24,7 +24,7 @@ public:
         std::string audioPath;
     };
 
-    // The container for a file name ("mp4", "matroska", "webm", by its
+    // The container for a file name ("mp4", "matroska", "webm", "nut", by its
     // extension in any case); empty when the name is not a video's.
     static std::string containerFor(const std::string& path);
     // ffmpeg's argument vector (program name first). The output name is

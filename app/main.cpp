@@ -196,7 +196,9 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
         return commandLineExit;
     }
     const SoundData* song = songOf(*VKNDemosys::timer);
-    VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.from);
+    std::cout << range.describeStart() << std::flush;
+    VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.origin,
+                                                         range.firstFrame - range.preRollFrames);
     const bool complete = options.timedemo ? runTimedemo(range, demosys, screen)
                                            : runCapture(options.capturePath, range, song, demosys, screen);
     demosys.shutdown();

@@ -8,7 +8,9 @@ source "$(dirname "$0")/lib/capture.sh"
 prepare_layer
 
 run_halvane --files --timedemo --fps 10 --size 320x180 --from 0:0:500
-expect_in_order "[Demo Init]" "Duration : (0000002900)-[00:02:900]" \
+expect_in_order \
+  "Pre-roll: 0:00:000 to 0:00:500 (5 frames) is drawn first, neither written nor timed, so the range shows what a run from the start shows (--no-preroll skips it)" \
+  "[Demo Init]" "Duration : (0000002900)-[00:02:900]" \
   "[Timedemo] 0:00:500 to 0:03:000 (25 frames at 10 fps) at 320x180" "Frames: 25" "[Application End]"
 grep -qE "^Frame time \(ms\): mean [0-9.]+, median [0-9.]+, 95th percentile [0-9.]+, 99th percentile [0-9.]+, worst [0-9.]+$" "$log" &&
   grep -qE "^Frames per second: [0-9.]+$" "$log" || { echo "no frame time report"; cat "$log"; exit 1; }

@@ -74,6 +74,7 @@ TEST(CommandLine, BadOptionsAreRejectedWithAMessage) {
         {"halvane", "--fps", "30"},
         {"halvane", "--from", "0:1:0"},
         {"halvane", "--no-launcher", "--to", "0:1:0"},
+        {"halvane", "--no-preroll"},
     };
     for (const auto& words : cases) {
         Arguments args(words);
@@ -142,6 +143,7 @@ TEST(CommandLine, RenderingARangeImpliesAWindowWithoutTheLauncher) {
         EXPECT_EQ(options.height, 720);
         EXPECT_EQ(options.fps, 60u);
         EXPECT_FALSE(options.hasFrom || options.hasTo);
+        EXPECT_TRUE(options.preRoll);
     }
     Arguments sized({"halvane", "--size", "320x180", "--timedemo"});
     CommandLine options;
@@ -152,7 +154,7 @@ TEST(CommandLine, RenderingARangeImpliesAWindowWithoutTheLauncher) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--files", "--no-launcher", "--size", "--windowed", "--capture", "--timedemo", "--fps",
-                               "--from", "--to", "--dev", "--beat-rows", "--sync", "--verbose", "--help"}) {
+                               "--from", "--to", "--no-preroll", "--dev", "--beat-rows", "--sync", "--verbose", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(std::string("  ") + option + " "), std::string::npos) << option;
     }
     for (const char* key : {"Space", "Left / Right", "PageUp / Down", "Home", "R ", "E ", "V ", "P ", "Escape"})

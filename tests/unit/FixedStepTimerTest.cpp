@@ -99,6 +99,36 @@ TEST(FixedStepTimer, LongRunsDoNotDrift) {
     }
 }
 
+// A clock that starts at a later frame of the grid shows what a clock from
+// frame 0 shows from there on: the same times and the same deltas.
+TEST(FixedStepTimer, StartingLaterKeepsTheGridAndItsDeltas) {
+    for (uint32_t fps : {60u, 30u, 24u, 7u}) {
+        for (uint32_t first : {1u, 2u, 3u, 59u, 1000u}) {
+            FixedStepTimer whole(silentClock(20), fps, 250);
+            for (uint32_t n = 0; n < first; ++n) nextFrame(whole);
+            FixedStepTimer late(silentClock(20), fps, 250, first);
+            EXPECT_EQ(late.getFrame(), first);
+            for (int n = 0; n < 5; ++n) {
+                EXPECT_EQ(nextFrame(late), nextFrame(whole)) << fps << " fps from frame " << first << " + " << n;
+                EXPECT_EQ(late.getFrame(), whole.getFrame());
+            }
+        }
+    }
+}
+
+TEST(FixedStepTimer, FirstFrameAtIsTheFirstGridFrameNotBeforeTheOffset) {
+    for (uint32_t fps : {1u, 7u, 24u, 30u, 60u, 144u, 1000u}) {
+        uint32_t frame = 0;
+        for (uint32_t offset = 0; offset <= 3000; ++offset) {
+            while (FixedStepTimer::frameOffset(frame, fps) < offset) ++frame;
+            ASSERT_EQ(FixedStepTimer::firstFrameAt(offset, fps), frame) << fps << " fps at " << offset << " ms";
+        }
+    }
+    // An hour's offset at 60 fps, where the product outgrows 32 bits.
+    EXPECT_EQ(FixedStepTimer::firstFrameAt(3600000u, 60), 216000u);
+    EXPECT_EQ(FixedStepTimer::firstFrameAt(4294967295u, 1000), 4294967295u);
+}
+
 TEST(FixedStepTimer, RowsFollowTheFrameTimeAndSeekingChangesNothing) {
     FixedStepTimer timer(silentClock(30), 60, 1000);
     EXPECT_EQ(timer.getRowRate(), 30);
@@ -123,21 +153,21 @@ struct CountCase {
 
 class FixedStepCount : public testing::TestWithParam<CountCase> {};
 
-TEST_P(FixedStepCount, CountsTheFramesThatStartInsideTheRange) {
+TEST_P(FixedStepCount, CountsTheFramesThatShowATimeInsideTheRange) {
     const CountCase c = GetParam();
     const uint32_t frames = FixedStepTimer::frameCount(c.lengthMs, c.fps);
     EXPECT_EQ(frames, c.frames);
-    // The last frame starts inside the range, the next one would not.
-    if (frames > 0) {
-        EXPECT_LT((frames - 1) * 1000.0 / c.fps, c.lengthMs);
-        EXPECT_GE(frames * 1000.0 / c.fps, c.lengthMs);
-    }
+    // The last frame shows a time inside the range, the next one would not.
+    if (frames > 0) EXPECT_LT(FixedStepTimer::frameOffset(frames - 1, c.fps), c.lengthMs);
+    EXPECT_GE(FixedStepTimer::frameOffset(frames, c.fps), c.lengthMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FixedStepCount,
                          testing::Values(CountCase{2000, 10, 20}, CountCase{1000, 60, 60}, CountCase{1001, 60, 61},
                                          CountCase{999, 60, 60}, CountCase{1, 60, 1}, CountCase{0, 60, 0},
-                                         CountCase{100, 30, 3}, CountCase{4294967295u, 1000, 4294967295u}));
+                                         CountCase{100, 30, 3}, CountCase{4294967295u, 1000, 4294967295u},
+                                         // 2/3 s shows 667 ms: past a range that ends there.
+                                         CountCase{667, 3, 2}, CountCase{668, 3, 3}));
 
 // The music-driven effects must see in a capture what they see live: the
 // spectrum at a frame is the song's spectrum over the samples before that

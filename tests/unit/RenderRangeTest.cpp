@@ -33,6 +33,49 @@ TEST(RenderRange, UnsetEndsAreTheScriptsStartAndStop) {
     EXPECT_EQ(range.frames, 30u);
 }
 
+struct GridCase {
+    std::vector<std::string> words;
+    uint32_t firstFrame;
+    uint32_t from;
+    uint32_t frames;
+    uint32_t preRollFrames;
+    bool moved;
+};
+
+// The script runs from 1 s to 3 s: frame k of any range shows 1000 + round(k x 1000 / fps).
+TEST(RenderRange, RangesStartOnTheGridFromTheScriptsStart) {
+    const std::vector<GridCase> cases = {
+        {{"halvane", "--timedemo", "--fps", "10"}, 0, 1000, 20, 0, false},
+        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:0"}, 10, 2000, 10, 10, false},
+        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:001"}, 11, 2100, 9, 11, true},
+        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:050"}, 11, 2100, 9, 11, true},
+        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:017"}, 1, 1017, 119, 1, false},
+        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:016"}, 1, 1017, 119, 1, true},
+        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:018"}, 2, 1033, 118, 2, true},
+        {{"halvane", "--timedemo", "--fps", "30", "--from", "0:2:0", "--to", "0:2:500"}, 30, 2000, 15, 30, false},
+        {{"halvane", "--capture", "out", "--fps", "10", "--from", "0:2:050", "--no-preroll"}, 11, 2100, 9, 0, true},
+    };
+    for (const GridCase& c : cases) {
+        RenderRange range;
+        ASSERT_TRUE(range.resolve(parse(c.words), 1000, 3000)) << range.getError();
+        std::string where;
+        for (const std::string& word : c.words) where += word + " ";
+        EXPECT_EQ(range.origin, 1000u) << where;
+        EXPECT_EQ(range.firstFrame, c.firstFrame) << where;
+        EXPECT_EQ(range.from, c.from) << where;
+        EXPECT_EQ(range.frames, c.frames) << where;
+        EXPECT_EQ(range.preRollFrames, c.preRollFrames) << where;
+        const std::string start = range.describeStart();
+        EXPECT_EQ(start.find("The range starts at " + RenderRange::formatTime(c.from)) != std::string::npos, c.moved)
+            << where << ": " << start;
+        EXPECT_EQ(start.find("Pre-roll: 0:01:000 to " + RenderRange::formatTime(c.from)) != std::string::npos,
+                  c.preRollFrames > 0)
+            << where << ": " << start;
+        EXPECT_EQ(start.find("No pre-roll") != std::string::npos, c.firstFrame > 0 && c.preRollFrames == 0)
+            << where << ": " << start;
+    }
+}
+
 TEST(RenderRange, RangesOutsideTheDemoOrEmptyAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"halvane", "--timedemo", "--from", "0:0:999"},                 // before the start
@@ -40,6 +83,7 @@ TEST(RenderRange, RangesOutsideTheDemoOrEmptyAreRefused) {
         {"halvane", "--timedemo", "--from", "0:3:0"},                   // at the stop: nothing left
         {"halvane", "--timedemo", "--from", "1:0:0", "--to", "2:0:0"},  // wholly after
         {"halvane", "--timedemo", "--to", "0:1:0"},                     // ends at the start
+        {"halvane", "--timedemo", "--fps", "10", "--from", "0:2:950"},  // the next frame is at the stop
     };
     for (const auto& words : cases) {
         RenderRange range;

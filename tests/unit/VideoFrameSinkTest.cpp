@@ -20,6 +20,7 @@ TEST(VideoFrameSink, ContainerFollowsTheExtension) {
     EXPECT_EQ(VideoFrameSink::containerFor("demo.mp4"), "mp4");
     EXPECT_EQ(VideoFrameSink::containerFor("out/Demo.MKV"), "matroska");
     EXPECT_EQ(VideoFrameSink::containerFor("a.b/demo.webm"), "webm");
+    EXPECT_EQ(VideoFrameSink::containerFor("part1.nut"), "nut");
     for (const char* frames : {"frames", "frames.png", "clip.mp4/", "mp4", "a.mp4/frames", "demo.mp4.d"}) {
         EXPECT_EQ(VideoFrameSink::containerFor(frames), "") << frames;
     }
@@ -69,4 +70,18 @@ TEST(VideoFrameSink, WebmTakesVp9AndOpusASilentVideoNoAudio) {
     EXPECT_EQ(std::count(args.begin(), args.end(), "-i"), 1);
     EXPECT_EQ(valueOf(args, "-c:a"), "");
     EXPECT_EQ(std::find(args.begin(), args.end(), "-shortest"), args.end());
+}
+
+// A piece to be joined keeps the frames' RGB and the music's samples as they are.
+TEST(VideoFrameSink, NutIsLosslessPicturesAndSound) {
+    VideoFrameSink::Settings settings;
+    settings.path = "part1.nut";
+    settings.width = 1280;
+    settings.height = 720;
+    settings.audioPath = "/tmp/cut.wav";
+    const std::vector<std::string> args = VideoFrameSink::arguments(settings);
+    EXPECT_EQ(valueOf(args, "-c:v"), "utvideo");
+    EXPECT_EQ(std::count(args.begin(), args.end(), "-pix_fmt"), 1);  // the input's rgb24 only
+    EXPECT_EQ(valueOf(args, "-c:a"), "pcm_s16le");
+    EXPECT_EQ(args[args.size() - 2], "nut");
 }

@@ -39,3 +39,14 @@ expect_colour() {
   got=$(colour_at "$1" "$2" "$3")
   [ "$got" = "$4" ] || { echo "pixel ($2,$3) of $1 is '$got', expected '$4'"; exit 1; }
 }
+
+# prepare_clips: the clips fixture with its pictures, compiled tracks and a
+# rising tone (for the script with music).
+prepare_clips() {
+  prepare_fixture clips
+  mkdir -p resources/graphics resources/music resources/tracks
+  ffmpeg -loglevel error -f lavfi -i testsrc=s=64x64 -frames:v 1 resources/graphics/pattern.png
+  ffmpeg -loglevel error -f lavfi -i color=c=red:s=4x4 -frames:v 1 resources/graphics/red.png
+  ffmpeg -loglevel error -f lavfi -i "aevalsrc=0.8*sin(2*PI*(200+400*t)*t)|0:s=44100:d=3" resources/music/tone.wav
+  "$TRACKC" compile timeline.txt resources/tracks >/dev/null || { echo "trackc failed"; exit 1; }
+}
