@@ -194,7 +194,7 @@ bool DemoScriptParser::readSettings(const std::string& name, const std::string& 
 bool DemoScriptParser::storeEffect(const std::string& name, std::unique_ptr<ParameterGroup> group) {
     const std::string instance = instanceName(name);
     const std::string effectClass = className(name);
-    if (!templates || !templates->has(effectClass)) {
+    if (!anyClass && (!templates || !templates->has(effectClass))) {
         return fail(effectError(instance) + "Error : Effect template '" + effectClass +
                     "' do not exist!\nProbable cause : Spelling error or your effect template is not added to the "
                     "Demosys.\n");

@@ -33,6 +33,10 @@ public:
 
     void setUseDefaults(bool flag) { useDefaults = flag; }
     void setVerbose(bool flag) { verbose = flag; }
+    // Keeps every effect block whatever its class, with no template needed:
+    // for tools that read only the script's outline (its system blocks and
+    // which class each instance is).
+    void setAnyClass(bool flag) { anyClass = flag; }
 
     void parse();
     // Loads the definition of every template class and of "system", "screen"
@@ -74,4 +78,5 @@ private:
     bool ok = true;
     bool useDefaults = false;
     bool verbose = false;
+    bool anyClass = false;
 };

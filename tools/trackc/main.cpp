@@ -3,6 +3,8 @@
 //
 //   trackc compile <timeline> <track directory>
 //   trackc dump <track directory> [<timeline>]
+//   trackc chart <timeline> <demoscript> <chart.svg> [--bpm N] [--music FILE]
+#include "ChartCommand.h"
 #include "PackedTrackReader.h"
 #include "time/TimelineParser.h"
 #include "time/TimelinePrinter.h"
@@ -14,12 +16,14 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* usage =
     "usage: trackc compile <timeline> <track directory>\n"
-    "       trackc dump <track directory> [<timeline>]\n";
+    "       trackc dump <track directory> [<timeline>]\n"
+    "       trackc chart <timeline> <demoscript> <chart.svg> [--bpm N] [--music FILE]\n";
 
 int failure(const std::string& message) {
     std::cerr << "trackc: " << message << std::endl;
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "compile" && argc == 4) return compile(argv[2], argv[3]);
     if (command == "dump" && (argc == 3 || argc == 4)) return dump(argv[2], argc == 4 ? argv[3] : "");
+    if (command == "chart") return ChartCommand().run(std::vector<std::string>(argv + 2, argv + argc));
     std::cerr << usage;
     return 2;
 }
