@@ -140,6 +140,12 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
     } else if (argument == "--sync") {
         dev = true;
         return takeValue(argc, argv, i, argument, value) && parseSyncAddress(value);
+    } else if (argument == "--chart") {
+        if (!takeValue(argc, argv, i, argument, chartPath)) return false;
+        if (chartPath.empty()) {
+            error = "Option --chart needs a file name";
+            return false;
+        }
     } else if (argument == "--capture") {
         if (!takeValue(argc, argv, i, argument, capturePath)) return false;
         if (capturePath.empty()) {
@@ -158,6 +164,10 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
 bool CommandLine::checkRangeOptions() {
     if (!capturePath.empty() && timedemo) {
         error = "Options --capture and --timedemo cannot be combined";
+        return false;
+    }
+    if (!chartPath.empty() && !timedemo) {
+        error = "Option --chart needs --timedemo";
         return false;
     }
     if (!rendersRange()) {
@@ -230,6 +240,7 @@ std::string CommandLine::usage() {
            "  --capture PATH  render the demo frame by frame to a video (PATH ending .mp4, .mkv or .webm,\n"
            "                  with the music; needs ffmpeg) or else to a directory of numbered PNG frames\n"
            "  --timedemo      render the demo as fast as possible and print frame time statistics\n"
+           "  --chart FILE    with --timedemo: also draw the frame times as a chart (SVG) into FILE\n"
            "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
            "  --from M:S:MS   demo time of the first frame (default: the script's start)\n"
            "  --to M:S:MS     demo time where rendering ends (default: the script's stop)\n"
