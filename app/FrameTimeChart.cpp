@@ -82,7 +82,8 @@ void FrameTimeChart::drawTitle(const Run& run) {
         summary += " from " + SvgWriter::minutesSeconds(from) + ": median " + milliseconds(stats.median) +
                    ", 95th percentile " + milliseconds(stats.p95) + ", 99th percentile " + milliseconds(stats.p99) +
                    ", worst " + milliseconds(stats.worst);
-        if (cut > 0) summary += "; " + std::to_string(cut) + " frames above " + milliseconds(axisMax) + " reach the top";
+        if (cut > 0)
+            summary += "; " + std::to_string(cut) + " frames above " + milliseconds(axisMax) + " reach the top";
     }
     svg.text("summary", {plotLeft, 52}, summary, 13, ink);
 }
@@ -146,8 +147,7 @@ void FrameTimeChart::drawFrames() {
 // lies and labelled on a row of its own near the top, slowest first.
 void FrameTimeChart::drawSlowestSeconds() {
     std::vector<SectionReport::SecondSummary> seconds = sections.seconds(frameTimes);
-    std::stable_sort(seconds.begin(), seconds.end(),
-                     [](const auto& a, const auto& b) { return a.mean > b.mean; });
+    std::stable_sort(seconds.begin(), seconds.end(), [](const auto& a, const auto& b) { return a.mean > b.mean; });
     seconds.resize(std::min<size_t>(seconds.size(), slowestMarked));
     for (size_t rank = 0; rank < seconds.size(); ++rank) {
         const double centre = std::clamp(x(seconds[rank].second * 1000.0 + 500.0), plotLeft, plotRight);
@@ -157,8 +157,8 @@ void FrameTimeChart::drawSlowestSeconds() {
         // Labels near the right edge read leftwards from their mark.
         const bool leftwards = centre > plotRight - 110.0;
         svg.text("slow-label", {leftwards ? centre - 4 : centre + 4, labelY},
-                 SvgWriter::minutesSeconds(seconds[rank].second * 1000) + "  " + milliseconds(seconds[rank].mean),
-                 11, "#c0392b", leftwards ? SvgWriter::End : SvgWriter::Start);
+                 SvgWriter::minutesSeconds(seconds[rank].second * 1000) + "  " + milliseconds(seconds[rank].mean), 11,
+                 "#c0392b", leftwards ? SvgWriter::End : SvgWriter::Start);
     }
 }
 

@@ -14,12 +14,12 @@ std::string attribute(const char* name, double value) { return attribute(name, S
 
 const char* anchorWord(SvgWriter::Anchor anchor) {
     switch (anchor) {
-    case SvgWriter::Middle:
-        return "middle";
-    case SvgWriter::End:
-        return "end";
-    default:
-        return "start";
+        case SvgWriter::Middle:
+            return "middle";
+        case SvgWriter::End:
+            return "end";
+        default:
+            return "start";
     }
 }
 
@@ -51,21 +51,21 @@ std::string SvgWriter::escape(const std::string& text) {
     result.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        case '"':
-            result += "&quot;";
-            break;
-        default:
-            // Control characters are not allowed in XML text.
-            result += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? ' ' : c;
+            case '&':
+                result += "&amp;";
+                break;
+            case '<':
+                result += "&lt;";
+                break;
+            case '>':
+                result += "&gt;";
+                break;
+            case '"':
+                result += "&quot;";
+                break;
+            default:
+                // Control characters are not allowed in XML text.
+                result += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? ' ' : c;
         }
     }
     return result;
@@ -89,8 +89,7 @@ void SvgWriter::rect(const std::string& kind, double x, double y, double w, doub
          title);
 }
 
-void SvgWriter::line(const std::string& kind, Point from, Point to, const std::string& stroke, double w,
-                     bool dashed) {
+void SvgWriter::line(const std::string& kind, Point from, Point to, const std::string& stroke, double w, bool dashed) {
     open("line", kind,
          attribute("x1", from.x) + attribute("y1", from.y) + attribute("x2", to.x) + attribute("y2", to.y) +
              attribute("stroke", escape(stroke)) + attribute("stroke-width", w) +
@@ -129,8 +128,8 @@ std::string SvgWriter::moveTo(Point at) { return "M" + number(at.x) + " " + numb
 
 std::string SvgWriter::verticalTo(double y) { return "V" + number(y); }
 
-void SvgWriter::text(const std::string& kind, Point at, const std::string& content, int size,
-                     const std::string& fill, Anchor anchor, bool bold) {
+void SvgWriter::text(const std::string& kind, Point at, const std::string& content, int size, const std::string& fill,
+                     Anchor anchor, bool bold) {
     body += "<text" + attribute("class", escape(kind)) + attribute("x", at.x) + attribute("y", at.y) +
             attribute("font-size", size) + attribute("fill", escape(fill)) +
             attribute("text-anchor", anchorWord(anchor)) + (bold ? attribute("font-weight", "bold") : "") + ">" +
@@ -141,8 +140,8 @@ void SvgWriter::verticalText(const std::string& kind, Point at, const std::strin
                              const std::string& fill) {
     body += "<text" + attribute("class", escape(kind)) + attribute("x", at.x) + attribute("y", at.y) +
             attribute("font-size", size) + attribute("fill", escape(fill)) + attribute("text-anchor", "middle") +
-            attribute("transform", "rotate(-90 " + number(at.x) + " " + number(at.y) + ")") + ">" +
-            escape(content) + "</text>\n";
+            attribute("transform", "rotate(-90 " + number(at.x) + " " + number(at.y) + ")") + ">" + escape(content) +
+            "</text>\n";
 }
 
 void SvgWriter::beginGroup(const std::string& kind, const std::string& title) {

@@ -10,7 +10,12 @@ TEST(SvgWriter, NumbersKeepOneDecimalAtMost) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{3.0, "3"}, {3.04, "3"}, {3.06, "3.1"}, {-0.04, "0"}, {-2.25, "-2.3"}, {1512.5, "1512.5"},
+    } cases[] = {{3.0, "3"},
+                 {3.04, "3"},
+                 {3.06, "3.1"},
+                 {-0.04, "0"},
+                 {-2.25, "-2.3"},
+                 {1512.5, "1512.5"},
                  {std::numeric_limits<double>::infinity(), "0"}};
     for (const auto& c : cases) EXPECT_EQ(SvgWriter::number(c.value), c.text) << c.value;
     EXPECT_EQ(SvgWriter::minutesSeconds(159999), "2:39");

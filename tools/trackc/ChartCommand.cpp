@@ -61,8 +61,8 @@ bool ChartCommand::loudness(std::vector<float>& columns, uint32_t fromMs, uint32
         error = "cannot decode the song '" + musicPath + "'";
         return false;
     }
-    columns = SongLoudness::columns(song, fromMs, toMs,
-                                    static_cast<int>(TimelineChart::plotRight - TimelineChart::plotLeft));
+    columns =
+        SongLoudness::columns(song, fromMs, toMs, static_cast<int>(TimelineChart::plotRight - TimelineChart::plotLeft));
     return true;
 }
 

@@ -18,8 +18,8 @@ constexpr double laneGap = 6.0;
 const char* const ink = "#303030";
 const char* const grey = "#707070";
 const char* const screenColour = "#4f7fd9";
-const char* const bufferColours[] = {"#e07b39", "#3aa757", "#a05fd0", "#d64f7a", "#2bb3b3", "#c9a227", "#8e6c4e",
-                                     "#7f8c8d"};
+const char* const bufferColours[] = {"#e07b39", "#3aa757", "#a05fd0", "#d64f7a",
+                                     "#2bb3b3", "#c9a227", "#8e6c4e", "#7f8c8d"};
 
 // A comment with its decoration of dashes and blanks taken off.
 std::string noteOf(const std::string& comment) {
@@ -37,7 +37,9 @@ std::string valueText(double value) {
 // Text of about 6 pixels a character at 10 pixels high fits this width.
 bool fits(const std::string& text, double width) { return static_cast<double>(text.size()) * 6.0 + 6.0 <= width; }
 
-double laneHeight(const TrackSet& set) { return TimelineChart::spanHeight + set.getTrackCount() * TimelineChart::trackHeight + laneGap; }
+double laneHeight(const TrackSet& set) {
+    return TimelineChart::spanHeight + set.getTrackCount() * TimelineChart::trackHeight + laneGap;
+}
 
 // Keeps the corners of a curve: points inside a level run add nothing.
 std::vector<SvgWriter::Point> corners(const std::vector<SvgWriter::Point>& points) {
@@ -117,6 +119,11 @@ TimelineChart::TimelineChart(const TrackContainer& tracks, const ScriptOutline& 
         drawLane(*lanes[index], index, lanesTop);
         lanesTop += laneHeight(*lanes[index]);
     }
+}
+
+// m:ss of a time that may lie beyond the 32-bit clock (shown as its end).
+std::string TimelineChart::timeText(double ms) {
+    return SvgWriter::minutesSeconds(static_cast<uint32_t>(std::clamp(ms, 0.0, 4294967295.0)));
 }
 
 std::string TimelineChart::document() const { return svg.document(); }
@@ -247,19 +254,20 @@ void TimelineChart::drawLane(const TrackSet& set, size_t index, double top) {
 void TimelineChart::drawSpans(const TrackSet& set, double top) {
     const std::vector<StartStopKeyframe>& keyframes = set.getStartStop().getKeyframes();
     const std::string className = script.classOf(set.getName());
+    const std::string name = className.empty() ? set.getName() : set.getName() + " " + className;
     for (size_t i = 0; i < keyframes.size(); ++i) {
         if (keyframes[i].kind != StartKeyframe) continue;
         const uint32_t first = keyframes[i].row;
         const bool closed = i + 1 < keyframes.size();
-        const uint32_t last = !closed ? first : keyframes[i + 1].kind == StartKeyframe ? keyframes[i + 1].row - 1
-                                                                                     : keyframes[i + 1].row;
+        const uint32_t last = !closed                                  ? first
+                              : keyframes[i + 1].kind == StartKeyframe ? keyframes[i + 1].row - 1
+                                                                       : keyframes[i + 1].row;
         const double left = x(rowMs(first));
-        const double right = x(rowMs(last + 1));
-        const std::string name = set.getName() + " " + className;
+        const double right = x(rowMs(uint64_t{last} + 1));
         svg.rect("span", left, top + 1, std::max(right - left, 1.0), spanHeight - 3, colourOf(keyframes[i].target),
                  name + " into " + keyframes[i].target + ": rows " + std::to_string(first) + "-" +
-                     std::to_string(last) + ", " + SvgWriter::minutesSeconds(static_cast<uint32_t>(rowMs(first))) +
-                     " to " + SvgWriter::minutesSeconds(static_cast<uint32_t>(rowMs(last + 1))));
+                     std::to_string(last) + ", " + timeText(rowMs(first)) + " to " +
+                     timeText(rowMs(uint64_t{last} + 1)));
         if (fits(name, right - left)) svg.text("span-label", {left + 3, top + 11}, name, 10, "#ffffff");
     }
 }
@@ -324,10 +332,11 @@ void TimelineChart::drawTrack(const std::string& instance, const TrackInterpolat
         high = any ? std::max<double>(high, key.value) : key.value;
         any = true;
     }
-    svg.beginGroup("track", instance + " " + track.getName() + ": " +
-                                (keys.empty() ? "no keys (reads 0)"
-                                              : "from " + valueText(low) + " to " + valueText(high) + ", " +
-                                                    std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys")));
+    svg.beginGroup("track",
+                   instance + " " + track.getName() + ": " +
+                       (keys.empty() ? "no keys (reads 0)"
+                                     : "from " + valueText(low) + " to " + valueText(high) + ", " +
+                                           std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys")));
     svg.rect("track-area", 0, top, pictureWidth, trackHeight, "transparent");
     svg.text("track-label", {20, top + 8}, track.getName(), 8, grey);
     svg.polyline("track-line", curve(track, low, high, top), "#404040", 1.0);

@@ -61,7 +61,9 @@ public:
     const std::vector<const TrackSet*>& getLanes() const { return lanes; }
 
 private:
-    double rowMs(uint32_t row) const { return row * 1000.0 / script.getRowRate(); }
+    // Rows run to 2^32 - 1: at one row a second that is far beyond any clock.
+    double rowMs(uint64_t row) const { return static_cast<double>(row) * 1000.0 / script.getRowRate(); }
+    static std::string timeText(double ms);
     double barMs(uint32_t bar) const { return (bar - 1.0) * 4.0 * 60000.0 / bpm; }
     std::string colourOf(const std::string& target) const;
     void collectTargets();

@@ -57,7 +57,9 @@ protected:
         const TimelineChart chart(tracks, outline, TimelineChart::sectionsOf(timeline), 120.0, loudness);
         return chart.document();
     }
-    double x(double ms) const { return TimelineChart::plotLeft + ms / 32000.0 * (TimelineChart::plotRight - TimelineChart::plotLeft); }
+    double x(double ms) const {
+        return TimelineChart::plotLeft + ms / 32000.0 * (TimelineChart::plotRight - TimelineChart::plotLeft);
+    }
 
     ScratchDirectory scratch;
     ScriptOutline outline;
@@ -241,4 +243,17 @@ TEST(SongLoudness, ColumnsFollowTheSongsPower) {
     EXPECT_NEAR(columns[2], 1.0 - 3.01 / 48.0, 0.01);
     EXPECT_NEAR(columns[3], 1.0 - 3.01 / 48.0, 0.01);
     EXPECT_EQ(columns[4], 0.0f);  // after the song's end
+}
+
+// Rows reach 2^32 - 1; a span to the last row ends at the chart's right edge.
+TEST_F(TimelineChartTest, ASpanToTheLastRowEndsAtTheRightEdge) {
+    TrackContainer endless;
+    TimelineParser parser;
+    ASSERT_TRUE(parser.parse("instance title priority 0\n  start 0\n  stop 4294967295\n", endless));
+    endless.setRowRate(outline.getRowRate());
+    const std::string document = TimelineChart(endless, outline, {}, 120.0, {}).document();
+    const std::vector<SvgElement> spans = svgElements(document, "span");
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_NEAR(spans[0].number("x") + spans[0].number("width"), TimelineChart::plotRight, 0.11);
+    EXPECT_EQ(spans[0].title, "title DisplayTexture into screen: rows 0-4294967295, 0:00 to 71582:47");
 }
