@@ -20,16 +20,22 @@ std::string milliseconds(double value) {
     return text;
 }
 
+// A round step that gives at most ten grid lines up to limit.
+double gridStep(double limit) {
+    for (const double step : {5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0}) {
+        if (limit / step <= 10.0) return step;
+    }
+    return 5000.0;
+}
+
 // The plot reaches a little above the slow frames but does not give a single
 // stall the whole height: frames beyond twice the 99th percentile are cut at
 // the top. Never below 40 ms, so both budget lines show.
 double axisMaxFor(const FrameTimeStats& stats) {
     const double limit = std::max(40.0, std::min(stats.worst, 2.0 * stats.p99));
-    const double step = limit <= 100.0 ? 10.0 : limit <= 250.0 ? 25.0 : 50.0;
+    const double step = gridStep(limit);
     return std::ceil(limit / step) * step;
 }
-
-double gridStep(double axisMax) { return axisMax <= 100.0 ? 10.0 : axisMax <= 250.0 ? 25.0 : 50.0; }
 
 // At most about sixteen labels along the time axis.
 uint32_t timeStepMs(double spanMs) {

@@ -108,7 +108,7 @@ TEST(FrameTimeChart, TitleAndAxesNameTheRun) {
     const std::vector<SvgElement> values = svgElements(document, "y-label");
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values[0].text, "0");
-    EXPECT_EQ(values[1].text, "10");
+    EXPECT_EQ(values[1].text, "5");
 }
 
 // 4,800 frames share the pixel columns: each column's bar reaches its slowest frame.
