@@ -122,15 +122,19 @@ void FrameTimeChart::drawGrid() {
     svg.verticalText("y-caption", {18, (plotTop + plotBottom) / 2}, "frame time (ms)", 12, ink);
 }
 
+// The two labels sit at opposite ends: on a slow run both lines lie close together.
 void FrameTimeChart::drawBudgetLines() {
     const struct {
         double ms;
         const char* label;
         const char* colour;
-    } budgets[] = {{1000.0 / 60.0, "16.7 ms (60 fps)", "#d08b00"}, {1000.0 / 30.0, "33.3 ms (30 fps)", "#c0392b"}};
+        SvgWriter::Point at;
+        SvgWriter::Anchor anchor;
+    } budgets[] = {{1000.0 / 60.0, "16.7 ms (60 fps)", "#d08b00", {plotLeft + 4, 0}, SvgWriter::Start},
+                   {1000.0 / 30.0, "33.3 ms (30 fps)", "#c0392b", {plotRight - 4, 0}, SvgWriter::End}};
     for (const auto& budget : budgets) {
         svg.line("budget", {plotLeft, y(budget.ms)}, {plotRight, y(budget.ms)}, budget.colour, 1.0, true);
-        svg.text("budget-label", {plotRight - 4, y(budget.ms) - 4}, budget.label, 11, budget.colour, SvgWriter::End);
+        svg.text("budget-label", {budget.at.x, y(budget.ms) - 4}, budget.label, 11, budget.colour, budget.anchor);
     }
 }
 
