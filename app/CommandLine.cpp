@@ -163,6 +163,12 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
     } else if (argument == "--sync") {
         dev = true;
         return takeValue(argc, argv, i, argument, value) && parseSyncAddress(value);
+    } else if (argument == "--chart") {
+        if (!takeValue(argc, argv, i, argument, chartPath)) return false;
+        if (chartPath.empty()) {
+            error = "Option --chart needs a file name";
+            return false;
+        }
     } else if (argument == "--capture") {
         if (!takeValue(argc, argv, i, argument, capturePath)) return false;
         if (capturePath.empty()) {
@@ -186,6 +192,10 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
 bool CommandLine::checkRangeOptions() {
     if (!capturePath.empty() && timedemo) {
         error = "Options --capture and --timedemo cannot be combined";
+        return false;
+    }
+    if (!chartPath.empty() && !timedemo) {
+        error = "Option --chart needs --timedemo";
         return false;
     }
     if (!rendersRange()) {
@@ -260,6 +270,7 @@ std::string CommandLine::usage() {
            "                  or .nut for lossless, with the music; needs ffmpeg) or else to a directory of\n"
            "                  numbered PNG frames (one that holds no frames yet)\n"
            "  --timedemo      render the demo as fast as possible and print frame time statistics\n"
+           "  --chart FILE    with --timedemo: also draw the frame times as a chart (SVG) into FILE\n"
            "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
            "  --from M:S:MS   demo time of the first frame (default: the script's start); frames show the\n"
            "                  script's start + k x 1000 / fps ms, so a time between two moves to the next\n"

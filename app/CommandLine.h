@@ -31,6 +31,8 @@ public:
     int height = 0;
     std::string capturePath;
     bool timedemo = false;
+    // Where the timedemo writes its frame-time chart (SVG); empty for none.
+    std::string chartPath;
     // The engine's extra log lines and the resource report at shutdown.
     bool verbose = false;
     uint32_t fps = 60;

@@ -26,28 +26,44 @@ std::vector<SectionReport::Section> SectionReport::group(const std::vector<doubl
 }
 
 // The slowest second is the one whose frames took longest on average.
-std::string SectionReport::line(const Section& section, uint32_t sectionMs) {
-    uint32_t slowest = section.seconds.front().second;
-    double slowestMean = 0.0;
+SectionReport::SectionSummary SectionReport::summarise(const Section& section) {
+    SectionSummary summary{section.start, FrameTimeStats::of(section.times).median, section.seconds.front().second};
     for (const Second& second : section.seconds) {
         const double mean = second.total / second.frames;
-        if (mean > slowestMean) {
-            slowestMean = mean;
-            slowest = second.second;
+        if (mean > summary.slowestMean) {
+            summary.slowestMean = mean;
+            summary.slowestSecond = second.second;
         }
     }
-    const double median = FrameTimeStats::of(section.times).median;
+    return summary;
+}
+
+std::string SectionReport::line(const SectionSummary& summary) const {
     char text[200];
     std::snprintf(text, sizeof(text), "%s-%s  median %.2f ms (%.1f fps)  slowest second %s, mean %.2f ms\n",
-                  RenderRange::formatTime(section.start).c_str(),
-                  RenderRange::formatTime(section.start + sectionMs).c_str(), median,
-                  median > 0.0 ? 1000.0 / median : 0.0,
-                  RenderRange::formatTime(slowest * 1000).c_str(), slowestMean);
+                  RenderRange::formatTime(summary.start).c_str(),
+                  RenderRange::formatTime(summary.start + sectionMs).c_str(), summary.median,
+                  summary.median > 0.0 ? 1000.0 / summary.median : 0.0,
+                  RenderRange::formatTime(summary.slowestSecond * 1000).c_str(), summary.slowestMean);
     return text;
+}
+
+std::vector<SectionReport::SectionSummary> SectionReport::sections(const std::vector<double>& frameTimes) const {
+    std::vector<SectionSummary> summaries;
+    for (const Section& section : group(frameTimes)) summaries.push_back(summarise(section));
+    return summaries;
+}
+
+std::vector<SectionReport::SecondSummary> SectionReport::seconds(const std::vector<double>& frameTimes) const {
+    std::vector<SecondSummary> summaries;
+    for (const Section& section : group(frameTimes)) {
+        for (const Second& second : section.seconds) summaries.push_back({second.second, second.total / second.frames});
+    }
+    return summaries;
 }
 
 std::string SectionReport::report(const std::vector<double>& frameTimes) const {
     std::string text;
-    for (const Section& section : group(frameTimes)) text += line(section, sectionMs);
+    for (const SectionSummary& summary : sections(frameTimes)) text += line(summary);
     return text;
 }

@@ -1,8 +1,26 @@
 #include "Timedemo.h"
 
+#include "FrameTimeChart.h"
 #include "FrameTimeStats.h"
 #include "InterruptFlag.h"
 #include "SectionReport.h"
+
+#include <ctime>
+#include <iostream>
+
+namespace {
+
+// "2026-03-14 21:05 UTC"
+std::string currentDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+}  // namespace
 
 Timedemo::Timedemo(const RenderRange& range) : range(range) { frameTimes.reserve(range.frames); }
 
@@ -28,4 +46,14 @@ bool Timedemo::report(std::ostream& out, int width, int height) const {
     out << FrameTimeStats::of(frameTimes).report();
     out << "Per section:\n" << SectionReport(range.from, range.fps).report(frameTimes) << std::flush;
     return complete;
+}
+
+bool Timedemo::writeChart(const std::string& path, int width, int height, const std::string& renderer) const {
+    const FrameTimeChart chart(frameTimes, range.from, range.fps, {width, height, renderer, currentDate()});
+    if (!chart.save(path)) {
+        std::cerr << "Cannot write the frame-time chart '" << path << "'" << std::endl;
+        return false;
+    }
+    std::cout << "Frame-time chart: " << path << std::endl;
+    return true;
 }

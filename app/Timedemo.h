@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 class Timedemo {
@@ -23,6 +24,9 @@ public:
     bool onFrame();
     // Prints the summary; true when the whole range was rendered.
     bool report(std::ostream& out, int width, int height) const;
+    // Draws the frame times done so far into an SVG file (FrameTimeChart),
+    // dated now; false with a message on standard error when it cannot be written.
+    bool writeChart(const std::string& path, int width, int height, const std::string& renderer) const;
 
 private:
     RenderRange range;

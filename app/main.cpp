@@ -50,6 +50,7 @@
 #include "time/FixedStepTimer.h"
 
 #include <FL/Fl.H>
+#include <GL/glew.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -153,7 +154,14 @@ const SoundData* songOf(const Timer& clock) {
     return music && music->getMusic() ? music->getMusic()->getSound() : nullptr;
 }
 
-bool runTimedemo(const RenderRange& range, VKNDemosys& demosys, const ScreenSettings& screen) {
+// The driver's name for the chart's title, read while the window is open.
+std::string rendererName() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "unknown renderer";
+}
+
+bool runTimedemo(const RenderRange& range, const std::string& chartPath, VKNDemosys& demosys,
+                 const ScreenSettings& screen) {
     Timedemo timedemo(range);
     demosys.setFrameHook([&timedemo] {
         if (!timedemo.onFrame()) VKNDemosys::quit = true;
@@ -162,7 +170,9 @@ bool runTimedemo(const RenderRange& range, VKNDemosys& demosys, const ScreenSett
     timedemo.start();
     demosys.run();
     demosys.setFrameHook(nullptr);
-    return timedemo.report(std::cout, screen.width, screen.height);
+    const bool complete = timedemo.report(std::cout, screen.width, screen.height);
+    if (chartPath.empty()) return complete;
+    return timedemo.writeChart(chartPath, screen.width, screen.height, rendererName()) && complete;
 }
 
 bool runCapture(const std::string& path, const RenderRange& range, const SoundData* song, VKNDemosys& demosys,
@@ -199,7 +209,7 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
     std::cout << range.describeStart() << std::flush;
     VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.origin,
                                                          range.firstFrame - range.preRollFrames);
-    const bool complete = options.timedemo ? runTimedemo(range, demosys, screen)
+    const bool complete = options.timedemo ? runTimedemo(range, options.chartPath, demosys, screen)
                                            : runCapture(options.capturePath, range, song, demosys, screen);
     demosys.shutdown();
     return complete ? 0 : failedExit;

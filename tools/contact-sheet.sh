@@ -3,25 +3,31 @@
 # default) and tiles the frames into one PNG, each labelled with its time, so
 # the whole show can be judged at a glance.
 #
-#   tools/contact-sheet.sh [-e SECONDS] [-f M:S:MS] [-t M:S:MS] [-c COLUMNS] [-o FILE.png]
+#   tools/contact-sheet.sh [-e SECONDS] [-f M:S:MS] [-t M:S:MS] [-c COLUMNS] [-o FILE.png] [-p FILE.html]
 #
+# -p also runs the timedemo over the same range (30 fps, 1280x720) and writes
+# one HTML page holding the sheet, the frame-time chart, the timeline chart
+# and the per-section table: the whole show, its timing and its cost.
 # Needs a built tree (tools/build.sh) and ImageMagick's montage (installed
 # here when missing). Runs under Xvfb when there is no display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-every=4 from="" to="" columns=8 out="$root/build/contact-sheet.png"
-while getopts "e:f:t:c:o:" option; do
+every=4 from="" to="" columns=8 out="$root/build/contact-sheet.png" page=""
+while getopts "e:f:t:c:o:p:" option; do
   case $option in
     e) every=$OPTARG ;;
     f) from=$OPTARG ;;
     t) to=$OPTARG ;;
     c) columns=$OPTARG ;;
     o) out=$OPTARG ;;
+    p) page=$OPTARG ;;
     *) sed -n '2,/^[^#]/s/^#$\|^# //p' "$0"; exit 2 ;;
   esac
 done
 [[ $every =~ ^[1-9][0-9]*$ && $columns =~ ^[1-9][0-9]*$ ]] || { echo "-e and -c take whole numbers from 1" >&2; exit 2; }
 [ -x "$root/build/halvane" ] || { echo "No build/halvane: run tools/build.sh first" >&2; exit 1; }
+# The page's name is taken from where the script was started.
+[[ -z $page || $page = /* ]] || page="$PWD/$page"
 command -v montage >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq imagemagick >/dev/null
 
 frames=$(mktemp -d)
@@ -32,14 +38,17 @@ range=()
 export SDL_AUDIODRIVER=dummy
 capture=(./halvane --capture "$frames" --fps 1 --size 640x360 "${range[@]}")
 cd "$root/build"
+on_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    "$@"
+  else
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}
 # The demo's log is kept aside and shown only when the capture fails.
 log="$frames/halvane.log"
 status=0
-if [ -n "${DISPLAY:-}" ]; then
-  "${capture[@]}" >"$log" 2>&1 || status=$?
-else
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "${capture[@]}" >"$log" 2>&1 || status=$?
-fi
+on_display "${capture[@]}" >"$log" 2>&1 || status=$?
 if [ $status -ne 0 ]; then
   echo "The capture failed with exit status $status; the demo's last lines:" >&2
   tail -n 20 "$log" >&2
@@ -65,3 +74,48 @@ done
 montage "${tiles[@]}" -tile "${columns}x" -geometry 320x180+4+4 -background '#202020' -fill white \
   -pointsize 14 "$out"
 echo "Contact sheet of $((${#tiles[@]} / 3)) frames: $out"
+
+[ -n "$page" ] || exit 0
+
+# The page: the sheet as an embedded picture, both charts inline (their hover
+# titles work there), the timedemo's summary and its per-section table.
+escape_html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
+write_page() {
+  local log=$1
+  cat <<'HEAD'
+<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Halvane: the show, its timing and its cost</title>
+<style>
+body { font-family: "DejaVu Sans", Verdana, sans-serif; margin: 24px; color: #303030; background: #fafafa; }
+img, svg { display: block; max-width: 100%; height: auto; margin: 8px 0 24px; }
+table { border-collapse: collapse; margin-bottom: 24px; }
+th, td { padding: 3px 12px; border-bottom: 1px solid #ddd; text-align: right; }
+th { background: #eceff3; }
+</style></head><body>
+<h1>Halvane: the show, its timing and its cost</h1>
+HEAD
+  echo "<pre>"
+  grep -E '^(\[Timedemo\]|Stopped early|Frames:|Frame time|Frames per second)' "$log" | escape_html
+  echo "</pre>"
+  echo "<h2>Contact sheet</h2>"
+  echo "<img alt=\"contact sheet\" src=\"data:image/png;base64,$(base64 -w0 "$out")\">"
+  echo "<h2>Frame time</h2>"
+  cat "$frames/frame-times.svg"
+  echo "<h2>Per section</h2>"
+  echo "<table><tr><th>section</th><th>median</th><th>fps</th><th>slowest second</th><th>its mean</th></tr>"
+  sed -nE 's|^([0-9]+:[0-9]{2}:[0-9]{3})-([0-9]+:[0-9]{2}:[0-9]{3})  median ([0-9.]+) ms \(([0-9.]+) fps\)  slowest second ([0-9:]+), mean ([0-9.]+) ms$|<tr><td>\1-\2</td><td>\3 ms</td><td>\4</td><td>\5</td><td>\6 ms</td></tr>|p' "$log"
+  echo "</table>"
+  echo "<h2>Timeline</h2>"
+  cat "$frames/timeline.svg"
+  echo "</body></html>"
+}
+
+echo "Timing the show for the page (the timedemo at 30 fps)..."
+on_display ./halvane --timedemo --fps 30 --chart "$frames/frame-times.svg" "${range[@]}" >"$frames/timedemo.log" ||
+  { echo "The timedemo failed:" >&2; tail -5 "$frames/timedemo.log" >&2; exit 1; }
+song=()
+[ -f content/resources/music/halvane.ogg ] && song=(--music content/resources/music/halvane.ogg)
+tools/trackc/trackc chart "$root/resources/tracks/timeline.txt" "$root/resources/scripts/demoscript.txt" \
+  "$frames/timeline.svg" "${song[@]}"
+write_page "$frames/timedemo.log" >"$page"
+echo "Page with the sheet, both charts and the per-section table: $page"

@@ -33,8 +33,9 @@ public:
 
     void setUseDefaults(bool flag) { useDefaults = flag; }
     void setVerbose(bool flag) { verbose = flag; }
-    // Takes effect blocks of any class, for tools that read a script
-    // without the production's classes.
+    // Keeps every effect block whatever its class, with no template needed:
+    // for tools that read only the script's outline (its system blocks and
+    // which class each instance is).
     void setAnyClass(bool flag) { anyClass = flag; }
 
     void parse();

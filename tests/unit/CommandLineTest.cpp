@@ -75,6 +75,10 @@ TEST(CommandLine, BadOptionsAreRejectedWithAMessage) {
         {"halvane", "--from", "0:1:0"},
         {"halvane", "--no-launcher", "--to", "0:1:0"},
         {"halvane", "--no-preroll"},
+        {"halvane", "--chart", "times.svg"},
+        {"halvane", "--capture", "frames", "--chart", "times.svg"},
+        {"halvane", "--timedemo", "--chart"},
+        {"halvane", "--timedemo", "--chart", ""},
     };
     for (const auto& words : cases) {
         Arguments args(words);
@@ -117,6 +121,14 @@ TEST(CommandLine, RangeOptionsAreReadAsMillisecondsAndFramesPerSecond) {
     EXPECT_EQ(options.to, 76500u);
     ASSERT_EQ(options.remainingCount(), 2);
     EXPECT_STREQ(options.remainingArguments()[1], "intro.txt");
+}
+
+TEST(CommandLine, TheTimedemoTakesAChartFile) {
+    Arguments args({"halvane", "--chart", "out/times.svg", "--timedemo"});
+    CommandLine options;
+    ASSERT_TRUE(options.parse(args.count(), args.vector())) << options.getError();
+    EXPECT_EQ(options.chartPath, "out/times.svg");
+    EXPECT_EQ(options.remainingCount(), 1);
 }
 
 // The clock's last millisecond is reachable through any field.

@@ -7,6 +7,8 @@
 //   trackc dump <track directory> [<timeline>]
 //   trackc editor-export <timeline> <demoscript> <document>
 //   trackc editor-import <document> <timeline>
+//   trackc chart <timeline> <demoscript> <chart.svg> [--bpm N] [--music FILE]
+#include "ChartCommand.h"
 #include "PackedTrackReader.h"
 #include "script/DemoScriptParser.h"
 #include "script/TextConversion.h"
@@ -34,7 +36,8 @@ const char* usage =
     "usage: trackc compile <timeline> <track directory>\n"
     "       trackc dump <track directory> [<timeline>]\n"
     "       trackc editor-export <timeline> <demoscript> <document>\n"
-    "       trackc editor-import <document> <timeline>\n";
+    "       trackc editor-import <document> <timeline>\n"
+    "       trackc chart <timeline> <demoscript> <chart.svg> [--bpm N] [--music FILE]\n";
 
 // What the script says that the editor's document needs.
 struct ScriptFacts {
@@ -179,6 +182,7 @@ int main(int argc, char** argv) {
     if (command == "dump" && (argc == 3 || argc == 4)) return dump(argv[2], argc == 4 ? argv[3] : "");
     if (command == "editor-export" && argc == 5) return editorExport(argv[2], argv[3], argv[4]);
     if (command == "editor-import" && argc == 4) return editorImport(argv[2], argv[3]);
+    if (command == "chart") return ChartCommand().run(std::vector<std::string>(argv + 2, argv + argc));
     std::cerr << usage;
     return 2;
 }

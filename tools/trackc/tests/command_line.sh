@@ -67,4 +67,16 @@ sed 's/^glow\*GlowEffect/glow.main*GlowEffect/' "$script" > "$work/dotted.demosc
 if "$trackc" editor-export "$sample" "$work/dotted.demoscript" "$work/dotted.rocket" 2>"$work/error"; then exit 1; fi
 grep -q "instance 'glow.main' holds a '.', which the timeline cannot hold; nothing written" "$work/error"
 test ! -e "$work/dotted.rocket"
+# The chart reads the script's outline from the working directory.
+printf '{VKNDS1}\nsystem { start = 0:0:0; stop = 0:40:0; }\nglow*GlowEffect { ; }\n' > "$work/script.txt"
+(cd "$work" && "$trackc" chart "$sample" script.txt chart.svg 2>/dev/null)
+grep -q '^<svg xmlns="http://www.w3.org/2000/svg"' "$work/chart.svg"
+grep -q 'class="no-music"' "$work/chart.svg"
+for wrong in "--bpm 0" "--bpm x" "--music" "extra"; do
+  # shellcheck disable=SC2086
+  if "$trackc" chart "$sample" "$work/script.txt" "$work/x.svg" $wrong 2>/dev/null; then exit 1; fi
+done
+if "$trackc" chart "$sample" "$work/missing.txt" "$work/x.svg" 2>"$work/error"; then exit 1; fi
+grep -q "missing.txt" "$work/error"
+if "$trackc" chart "$sample" "$work/script.txt" "$work/x.svg" --music "$work/missing.ogg" 2>/dev/null; then exit 1; fi
 echo "trackc command line: ok"
