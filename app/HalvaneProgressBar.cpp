@@ -108,7 +108,25 @@ void HalvaneProgressBar::scissorOverlays(int copies) const {
     glEnable(GL_SCISSOR_TEST);
 }
 
+// After k of n steps ceil(7k / n) copies are drawn; a total that is not
+// positive would never reach the count, so it shows none.
+int HalvaneProgressBar::overlayCopies() const {
+    if (!overlayShows || total <= 0) return 0;
+    const float stepsPerCopy = static_cast<float>(total) / 7.0f;
+    int quads = 0;
+    for (float steps = 0.0f; steps < static_cast<float>(count); steps += stepsPerCopy) ++quads;
+    return quads;
+}
+
+// The picture changes only when another copy comes in, seven times in a whole
+// load, while render runs once per loaded item: drawing and swapping the same
+// picture again would cost a full-screen draw and a swap each time, some
+// forty times, which a software renderer feels in the start-up. The window
+// keeps showing the last picture.
 void HalvaneProgressBar::render() {
+    const int quads = overlayCopies();
+    if (quads == shownCopies) return;
+    shownCopies = quads;
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     DeviceSpace::begin();
@@ -128,12 +146,7 @@ void HalvaneProgressBar::render() {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // After k of n steps ceil(7k / n) copies are drawn; a total that is not
-    // positive would never reach the count, so it shows none.
-    if (overlayShows && total > 0) {
-        const float stepsPerCopy = static_cast<float>(total) / 7.0f;
-        int quads = 0;
-        for (float steps = 0.0f; steps < static_cast<float>(count); steps += stepsPerCopy) ++quads;
+    if (quads > 0) {
         scissorOverlays(std::min(quads, lastOverlay + 1));
         overlay->bind();
         for (int quad = 0; quad < quads; ++quad) pictureQuad(static_cast<float>(std::min(quad, lastOverlay)) * overlayStep);

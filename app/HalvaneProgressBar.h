@@ -22,6 +22,7 @@ public:
 
 private:
     void findOverlayBox();
+    int overlayCopies() const;
     void scissorOverlays(int copies) const;
 
     std::unique_ptr<Texture> background;
@@ -29,4 +30,6 @@ private:
     // The overlay's texels that are not fully clear, as s0, t0, s1, t1.
     bool overlayShows = false;
     float overlayBox[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // The copies on screen; none drawn yet.
+    int shownCopies = -1;
 };

@@ -198,6 +198,23 @@ TEST_F(HalvaneBar, ASmallOverlayBlockShowsWholeInEveryCopy) {
     EXPECT_TRUE(mixed(targetPixel(column(deviceX(10.25f * texel, 6)), middleRow))) << "right of the last copy";
 }
 
+// The picture changes only when a copy comes in; a step that brings none
+// leaves the screen as it is, and the next copy draws the whole picture.
+TEST_F(HalvaneBar, RedrawsOnlyWhenAnotherCopyComesIn) {
+    HalvaneProgressBar bar;
+    bar.setup();
+    bar.setTotal(14);
+    bar.advance();
+    const Rgb green{0, 255, 0};
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bar.advance();  // two of fourteen steps: still one copy
+    EXPECT_EQ(targetPixel(side - 10, side / 2), green) << "redrawn without a new copy";
+    pixels.clear();
+    bar.advance();  // three of fourteen: the second copy
+    EXPECT_EQ(targetPixel(side - 10, side / 2), (Rgb{0, 0, 160})) << "not redrawn for the second copy";
+}
+
 TEST_F(HalvaneBar, MissingPicturesLeaveAPlainScreenInsteadOfFailing) {
     std::filesystem::remove("resources/graphics/Loading1.png");
     std::filesystem::remove("resources/graphics/Loading2.png");

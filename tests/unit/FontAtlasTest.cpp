@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // The text writer's glyph widths, written out the way it reads them.
@@ -91,3 +93,15 @@ TEST(FontRasterizer, NamesAMissingOrBrokenFontFile) {
 }
 
 }  // namespace
+
+// The writer draws the six-pixel slots under two screen pixels wide at 720p:
+// a dot inked in the middle four columns alone thins to under a pixel.
+TEST_F(FontAtlasPainting, InksEveryColumnOfTheNarrowSlots) {
+    for (char c : std::string(".,:")) {
+        const int g = static_cast<int>(FontAtlasLayout::characters().find(c));
+        const int left = FontAtlasLayout::offset(g);
+        for (int x = 0; x < FontAtlasLayout::width(g); ++x) {
+            EXPECT_GT(inkIn(left + x, 1, 0, FontAtlasLayout::glyphRows), 1.0f) << "'" << c << "' column " << x;
+        }
+    }
+}

@@ -9,6 +9,11 @@ namespace {
 
 constexpr float stretch = 1.2f;  // a little wider than drawn: the writer's cells are wide
 constexpr int margin = 1;        // free rows and columns around the ink, so filtering stays inside the slot
+// The writer draws the narrowest slots (". , :") under two screen pixels wide
+// at 720p: their ink is drawn wide and fills the whole slot, or it would thin
+// to under a pixel. The gap column after every slot keeps the filter off the
+// neighbour.
+constexpr int narrowSlot = 6;
 
 // Highest and lowest ink row of all glyphs, relative to the baseline, at the given scale.
 void inkSpan(const FontRasterizer& font, float scale, int& top, int& bottom) {
@@ -42,8 +47,9 @@ bool FontAtlas::paint(FontRasterizer& font, Picture& atlas) {
 void FontAtlas::placeGlyph(const FontRasterizer& font, int glyph, float scale, int baseline, Picture& atlas) {
     char c = FontAtlasLayout::characters()[glyph];
     int slot = FontAtlasLayout::width(glyph);
-    int room = slot - 2 * margin;
-    float scaleX = scale * stretch;
+    const bool narrow = slot <= narrowSlot;
+    int room = narrow ? slot : slot - 2 * margin;
+    float scaleX = scale * (narrow ? 3.0f : stretch);
     GlyphImage image = font.glyph(c, scaleX, scale, 0.0f);
     while (image.mask.width() > room) {
         scaleX *= static_cast<float>(room) / static_cast<float>(image.mask.width() + 1);

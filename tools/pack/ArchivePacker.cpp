@@ -184,9 +184,11 @@ bool ArchivePacker::writeArchive(const std::string& list) {
 
 // Runs 7zz directly, without a shell: names reach it as separate arguments
 // after "--" (so none is read as a switch) and -spd keeps it from expanding
-// wildcard characters in them.
+// wildcard characters in them. Deflate, not LZMA: the pictures and the song
+// are compressed already, and the demo decodes the whole archive before it
+// opens its window; LZMA's decoder took a tenth of the start-up for 4% less.
 bool ArchivePacker::runArchiver(const fs::path& workDir, const std::vector<std::string>& names) {
-    std::vector<std::string> args = {"7zz", "a", "-t7z", "-ms=off", "-mx=9", "-spd", "-bso0", "-bsp0", "-y",
+    std::vector<std::string> args = {"7zz", "a", "-t7z", "-ms=off", "-m0=Deflate", "-mx=9", "-spd", "-bso0", "-bsp0", "-y",
                                      partialFile.string(), "--"};
     args.insert(args.end(), names.begin(), names.end());
     std::vector<char*> argv;
