@@ -113,9 +113,12 @@ SceneNode* ArenaEffect::findNode(const std::string& name, Missing missing) const
 }
 
 void ArenaEffect::findEffects() {
+    // An instance that would draw itself counts as missing: that would never end.
     bomber = VKNDemosys::effectPool->get("robotbomber");
+    if (bomber == this) bomber = nullptr;
     checkResource(bomber, "effect", "robotbomber", Missing::StepSkipped);
     skybox = VKNDemosys::effectPool->get("skybox");
+    if (skybox == this) skybox = nullptr;
     checkResource(skybox, "effect", "skybox", Missing::StepSkipped);
     formations = dynamic_cast<FormationEffect*>(VKNDemosys::effectPool->get("formations"));
     checkResource(formations, "effect", "formations", Missing::StepSkipped);
@@ -340,7 +343,8 @@ void ArenaEffect::drawJetPlumes(int32_t time) const {
 
 // The camera is not undone: effects drawn after the arena share its view.
 void ArenaEffect::draw(int32_t time, int32_t delta) {
-    if (!arenaScene) return;
+    const DrawCycleGuard::Scope scope(drawing, *this);
+    if (!scope.entered() || !arenaScene) return;
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

@@ -23,6 +23,7 @@
 #include "ArenaCameraTable.h"
 #include "MeterLevel.h"
 
+#include "core/DrawCycleGuard.h"
 #include "core/Effect.h"
 
 #include <array>
@@ -119,4 +120,5 @@ private:
     std::array<float, MeterLevel::spectrumSize> spectrumRight{};
     MeterLevel levelLeft;
     MeterLevel levelRight;
+    DrawCycleGuard drawing;
 };

@@ -75,6 +75,7 @@ void FlagEffect::init() {
     if (!camera) camera = std::make_unique<CameraPath>(flagAnimation);
     for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
     skybox = VKNDemosys::effectPool->get("skybox");
+    if (skybox == this) skybox = nullptr;  // drawing itself would never end
     checkResource(skybox, "effect", "skybox", Missing::StepSkipped);
 }
 
@@ -104,6 +105,8 @@ void FlagEffect::drawFlags(int32_t time) {
 // The effect looks through its own camera: the frame's model-view is set
 // aside and given back afterwards.
 void FlagEffect::draw(int32_t time, int32_t) {
+    const DrawCycleGuard::Scope scope(drawing, *this);
+    if (!scope.entered()) return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

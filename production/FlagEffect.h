@@ -8,6 +8,7 @@
 // "sky.rot" (degrees about y), "sky.ty" (the sky's height).
 #pragma once
 
+#include "core/DrawCycleGuard.h"
 #include "core/Effect.h"
 #include "scene/Material.h"
 
@@ -42,6 +43,7 @@ private:
     void drawFlags(int32_t time);
 
     Effect* skybox = nullptr;
+    DrawCycleGuard drawing;
     Texture* logo = nullptr;
     Texture* background = nullptr;
     std::array<std::unique_ptr<WavingFlag>, 2> flags;

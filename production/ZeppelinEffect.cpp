@@ -50,6 +50,7 @@ void ZeppelinEffect::init() {
     screen = dynamic_cast<RobotTransShader*>(cache ? cache->find(screenName) : nullptr);
     checkResource(screen, "scrolling shader instance", screenName, Missing::StepSkipped);
     skybox = VKNDemosys::effectPool->get(skyboxName);
+    if (skybox == this) skybox = nullptr;  // drawing itself would never end
     checkResource(skybox, "effect", skyboxName, Missing::StepSkipped);
 }
 
@@ -80,7 +81,8 @@ void ZeppelinEffect::drawBalloon() const {
 }
 
 void ZeppelinEffect::draw(int32_t time, int32_t) {
-    if (!arena) return;
+    const DrawCycleGuard::Scope scope(drawing, *this);
+    if (!scope.entered() || !arena) return;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     if (screen) screen->setOffsetU(sample(LedScroll, time));

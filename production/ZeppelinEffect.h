@@ -5,6 +5,7 @@
 // whatever its visibility in the arena.
 #pragma once
 
+#include "core/DrawCycleGuard.h"
 #include "core/Effect.h"
 
 #include <array>
@@ -40,4 +41,5 @@ private:
     std::array<TrackInterpolate*, TrackCount> tracks{};
     RobotTransShader* screen = nullptr;
     Effect* skybox = nullptr;
+    DrawCycleGuard drawing;
 };

@@ -99,6 +99,13 @@ Scene* EffectHarness::addObject(const std::string& name, const ObjectData& data)
 
 void EffectHarness::prepare(std::unique_ptr<Effect> effect, const std::string& instance,
                             const std::string& className, const Settings& settings, const Keys& keys) {
+    attach(*effect, instance, className, settings, keys);
+    effect->init();
+    effects.push_back(std::move(effect));
+}
+
+void EffectHarness::attach(Effect& effect, const std::string& instance, const std::string& className,
+                           const Settings& settings, const Keys& keys) {
     auto group = std::make_unique<ParameterGroup>(instance);
     group->set("class", className);
     for (const auto& [key, value] : settings) group->set(key, value);
@@ -108,13 +115,11 @@ void EffectHarness::prepare(std::unique_ptr<Effect> effect, const std::string& i
         for (const auto& [row, value] : frames) track->addKeyframe({row, value, keyInterpolation});
         trackSet->addTrack(std::move(track));
     }
-    effect->setParameterGroup(group.get());
-    effect->declareTracks();
-    effect->setTrackSet(trackSet.get());
-    effect->init();
+    effect.setParameterGroup(group.get());
+    effect.declareTracks();
+    effect.setTrackSet(trackSet.get());
     groups.push_back(std::move(group));
     trackSets.push_back(std::move(trackSet));
-    effects.push_back(std::move(effect));
 }
 
 RGBA EffectHarness::targetPixel(FrameBufferObject& target, int x, int y) {

@@ -68,6 +68,20 @@ protected:
         return made;
     }
 
+    // As makeEffect, but the instance goes into the effect pool, where other
+    // instances (and the instance itself) find it by name, and its init is
+    // left to the test: the demo system makes every instance before it
+    // initialises the first.
+    template <class E>
+    E& addScriptInstance(const std::string& instance, const std::string& className, const Settings& settings = {},
+                         const Keys& keys = {}) {
+        auto effect = std::make_unique<E>();
+        E& made = *effect;
+        attach(*effect, instance, className, settings, keys);
+        effectPool.add(instance, std::move(effect));
+        return made;
+    }
+
 public:
     // An instance other effects look up by name (a stand-in sky box, say);
     // the effect pool owns it.
@@ -98,6 +112,9 @@ protected:
 private:
     void prepare(std::unique_ptr<Effect> effect, const std::string& instance, const std::string& className,
                  const Settings& settings, const Keys& keys);
+    // Parameter group, declared tracks and track set, as the demo system gives them.
+    void attach(Effect& effect, const std::string& instance, const std::string& className, const Settings& settings,
+                const Keys& keys);
 
     std::vector<std::unique_ptr<ParameterGroup>> groups;
     std::vector<std::unique_ptr<TrackSet>> trackSets;

@@ -1,0 +1,32 @@
+#include "core/DrawCycleGuard.h"
+
+#include "core/Effect.h"
+#include "script/ParameterGroup.h"
+
+#include <iostream>
+
+namespace {
+
+// In the form of the effects' own reports: "<instance> (<class>): ...".
+void reportCycle(const Effect& effect) {
+    const ParameterGroup* group = effect.getParameterGroup();
+    std::cout << (group ? group->getName() : std::string("effect")) << " ("
+              << (group ? group->get("class") : std::string("NULL"))
+              << "): drawn again inside its own draw through the instances it draws, that draw is skipped"
+              << std::endl;
+}
+
+}  // namespace
+
+DrawCycleGuard::Scope::Scope(DrawCycleGuard& guard, const Effect& effect) : guard(guard), owner(!guard.drawing) {
+    if (owner) {
+        guard.drawing = true;
+    } else if (!guard.reported) {
+        guard.reported = true;
+        reportCycle(effect);
+    }
+}
+
+DrawCycleGuard::Scope::~Scope() {
+    if (owner) guard.drawing = false;
+}
