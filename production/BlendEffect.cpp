@@ -6,6 +6,7 @@
 #include "resources/DataFBOPool.h"
 #include "resources/DataShaderPool.h"
 #include "resources/Texture.h"
+#include "script/MethodCall.h"
 #include "script/ParameterGroup.h"
 #include "script/TextConversion.h"
 
@@ -24,6 +25,9 @@ void BlendEffect::init() {
     const std::string shaderName = parameterGroup->get("shader");
     shader = VKNDemosys::shaderPool->getShader(shaderName);
     checkResource(shader, "shader", shaderName);
+    // The inputs come only from the block's method call, made right after
+    // this init: a block without one never draws.
+    if (!parameterGroup->has(MethodCall::settingKey)) checkResource(nullptr, "method call", "setBuffers");
 }
 
 void BlendEffect::callMethod(const std::string& methodName, const ParameterGroup& parameters) {

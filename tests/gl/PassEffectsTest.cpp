@@ -15,11 +15,13 @@
 #include "core/GLError.h"
 #include "core/VKNDemosys.h"
 #include "time/Timer.h"
+#include "time/TrackInterpolate.h"
 
 #include "../support/CaptureStdout.h"
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,74 @@ TEST_F(PassDraw, CameraLensSetsTheFieldOfViewBeforeTheFrameAndDrawsNothing) {
     EXPECT_FLOAT_EQ(screen.fieldOfView, 50.0f);
 }
 
+// 0 degrees or 180 and more collapse the projection for the rest of the
+// show; the lens keeps the angle within 1 to 179 and says so the first time.
+TEST_F(PassDraw, CameraLensKeepsAnAngleTheProjectionCanTake) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float key, expected;
+    };
+    const Case cases[] = {{90.0f, 90.0f},       {1.0f, 1.0f},         {179.0f, 179.0f},   {0.0f, 1.0f},
+                          {-5.0f, 1.0f},        {180.0f, 179.0f},     {1e30f, 179.0f},    {infinity, 179.0f},
+                          {-infinity, 1.0f},    {nan, 50.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        screen.fieldOfView = 50.0f;
+        CameraLensEffect& lens = makeEffect<CameraLensEffect>("CameraLensEffect", {}, constant({{"track_fov", c.key}}));
+        CaptureStdout log;
+        lens.preDraw(0);
+        lens.preDraw(20);
+        EXPECT_FLOAT_EQ(screen.fieldOfView, c.expected);
+        const bool kept = c.key >= 1.0f && c.key <= 179.0f;
+        EXPECT_EQ(log.text().empty(), kept) << log.text();
+    }
+    screen.fieldOfView = 50.0f;
+    CameraLensEffect& lens =
+        makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {{0, 0.0f}, {20, nan}, {40, 200.0f}}}});
+    CaptureStdout log;
+    lens.preDraw(0);
+    EXPECT_FLOAT_EQ(screen.fieldOfView, 1.0f);
+    lens.preDraw(1000);
+    EXPECT_FLOAT_EQ(screen.fieldOfView, 1.0f);  // not a number: the angle stays
+    lens.preDraw(2000);
+    EXPECT_FLOAT_EQ(screen.fieldOfView, 179.0f);
+    EXPECT_EQ(log.text(), "pass (CameraLensEffect): track 'track_fov' reads 0 degrees, the field of view stays within 1 "
+                          "to 179 degrees\n");
+}
+
+// A track that was empty at init takes the keys that arrive later (from the
+// editor, or a reloaded timeline), clamped as any other.
+TEST_F(PassDraw, CameraLensTakesKeysThatArriveLive) {
+    screen.fieldOfView = 50.0f;
+    CameraLensEffect& lens = makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {}}});
+    lens.preDraw(0);
+    EXPECT_FLOAT_EQ(screen.fieldOfView, 50.0f);
+    TrackInterpolate* track = lens.getTrack("track_fov");
+    ASSERT_NE(track, nullptr);
+    track->addKeyframe({0, 70.0f, Hold});
+    lens.preDraw(0);
+    EXPECT_FLOAT_EQ(screen.fieldOfView, 70.0f);
+    track->addKeyframe({20, 180.0f, Hold});
+    CaptureStdout log;
+    lens.preDraw(1000);
+    EXPECT_FLOAT_EQ(screen.fieldOfView, 179.0f);
+    EXPECT_NE(log.text().find("reads 180 degrees"), std::string::npos) << log.text();
+}
+
+// Its inputs come only from the block's "call"; a block without one is named at init.
+TEST_F(PassDraw, BlendWithoutASetBuffersCallSaysSoAtInit) {
+    addProductionShader("blend");
+    for (const bool withCall : {false, true}) {
+        SCOPED_TRACE(withCall);
+        Settings settings{{"opacity", "0.5"}, {"shader", "blend"}};
+        if (withCall) settings["call"] = "setBuffers(offscreen2, offscreen)";
+        CaptureStdout log;
+        makeEffect<BlendEffect>("BlendEffect", settings);
+        EXPECT_EQ(log.text(), withCall ? "" : "pass (BlendEffect): method call 'setBuffers' not found, not drawn\n");
+    }
+}
+
 struct MissingCase {
     const char* name;
     std::function<Effect&()> make;
@@ -367,7 +437,8 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          [this]() -> Effect& {
              return makeEffect<BlendEffect>("BlendEffect", {{"opacity", "1.0"}, {"shader", "c"}});
          },
-         "pass (BlendEffect): shader 'c' not found, not drawn\n"},
+         "pass (BlendEffect): shader 'c' not found, not drawn\n"
+         "pass (BlendEffect): method call 'setBuffers' not found, not drawn\n"},
         {"distort",
          [this]() -> Effect& {
              return makeEffect<DistortEffect>("DistortEffect", {{"distort", "d"}, {"hstripes", "h"}, {"noise", "n"}});
@@ -417,7 +488,7 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          [this]() -> Effect& {
              return makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {}}});
          },
-         "pass (CameraLensEffect): track 'track_fov' not found, not drawn\n"},
+         "pass (CameraLensEffect): track 'track_fov' has no keys, the field of view is left as it is\n"},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.name);
