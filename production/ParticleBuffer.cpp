@@ -104,10 +104,13 @@ GLuint ParticleBuffer::uploadArray(const char* label, const std::vector<float>& 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STREAM_DRAW);
     GLint size = 0;
-    if (!validateBuffer(size)) std::cout << "ParticleBuffer: " << label << "buffer " << buffer << " is empty" << std::endl;
+    const bool valid = validateBuffer(size);
+    if (!valid) std::cout << "ParticleBuffer: " << label << "buffer " << buffer << " is empty" << std::endl;
     if (debug) std::cout << "Buffer size = " << size << std::endl;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return size > 0 ? buffer : 0;
+    // A buffer that is not kept gives its name back.
+    if (!valid) glDeleteBuffers(1, &buffer);
+    return valid ? buffer : 0;
 }
 
 bool ParticleBuffer::upload() {

@@ -14,6 +14,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
+#include "../support/CaptureStdout.h"
+
 #include <numeric>
 
 namespace {
@@ -29,6 +31,19 @@ std::vector<int> litColumns(FrameBufferObject& target, int row) {
     }
     return lit;
 }
+
+// A driver that hands out buffer names but stores nothing in them, as one
+// out of memory does: every buffer fails validation. The names it gave out
+// are kept.
+std::vector<GLuint> namesGiven;
+PFNGLGENBUFFERSPROC driverGenBuffers = nullptr;
+
+void GLAPIENTRY recordNames(GLsizei count, GLuint* names) {
+    driverGenBuffers(count, names);
+    namesGiven.insert(namesGiven.end(), names, names + count);
+}
+
+void GLAPIENTRY storeNothing(GLenum, GLsizeiptr, const void*, GLenum) {}
 
 class ParticleDraw : public EffectHarness {
 protected:
@@ -138,6 +153,26 @@ ObjectData arenaData(bool withFloor) {
         data.nodes.push_back({id++, NodeRecord::Empty, 0, -1, name, identity, -1});
     }
     return data;
+}
+
+TEST_F(ParticleDraw, BuffersThatFailValidationGiveTheirNamesBack) {
+    ParticleBuffer particles;
+    ASSERT_TRUE(particles.create(4, 4, true));
+    driverGenBuffers = __glewGenBuffers;
+    const PFNGLBUFFERDATAPROC driverBufferData = __glewBufferData;
+    __glewGenBuffers = recordNames;
+    __glewBufferData = storeNothing;
+    namesGiven.clear();
+    bool uploaded = true;
+    {
+        CaptureStdout quiet;
+        uploaded = particles.upload();
+    }
+    __glewGenBuffers = driverGenBuffers;
+    __glewBufferData = driverBufferData;
+    EXPECT_FALSE(uploaded);
+    ASSERT_EQ(namesGiven.size(), 4u);  // positions, colours, velocities, start times
+    for (GLuint name : namesGiven) EXPECT_FALSE(glIsBuffer(name)) << "buffer " << name << " is still allocated";
 }
 
 class CarpetDraw : public ParticleDraw {};
