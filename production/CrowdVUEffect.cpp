@@ -82,7 +82,7 @@ void CrowdVUEffect::createMaps() {
 void CrowdVUEffect::draw(int32_t time, int32_t delta) {
     if (!crowd) return;
     glDisable(GL_CULL_FACE);
-    const int pattern = static_cast<int>(sample(type, time));
+    const Pattern pattern = patternOf(sample(type, time));
     const auto now = static_cast<uint32_t>(time);
     if (now < lastUpdate + refreshMs) return;
     lastUpdate = now;
@@ -91,7 +91,13 @@ void CrowdVUEffect::draw(int32_t time, int32_t delta) {
     checkGLError("CrowdVUEffect:end");
 }
 
-void CrowdVUEffect::refresh(int pattern, int32_t time, int32_t delta) {
+// Compared as a float first, so huge values and NaN never reach the integer conversion.
+CrowdVUEffect::Pattern CrowdVUEffect::patternOf(float type) {
+    if (!(type >= static_cast<float>(Flashes) && type < static_cast<float>(AllLit + 1))) return NoPattern;
+    return static_cast<Pattern>(static_cast<int>(type));
+}
+
+void CrowdVUEffect::refresh(Pattern pattern, int32_t time, int32_t delta) {
     switch (pattern) {
     case Flashes: showFlashes(); break;
     case Analyser: showAnalyser(); break;

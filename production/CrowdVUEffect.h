@@ -38,12 +38,15 @@ public:
     // The map the byte patterns are written into (pattern 1 shows it).
     Texture* getOwnMap() const { return ownMap.get(); }
 
+    enum Pattern { NoPattern = 0, Flashes = 1, Analyser = 2, Table = 3, ScanLines = 4, AllLit = 5 };
+    // The pattern a "Type" value picks: its integer part, NoPattern outside 1 to 5.
+    static Pattern patternOf(float type);
+
 private:
-    enum Pattern { Flashes = 1, Analyser = 2, Table = 3, ScanLines = 4, AllLit = 5 };
 
     void findResources();
     void createMaps();
-    void refresh(int pattern, int32_t time, int32_t delta);
+    void refresh(Pattern pattern, int32_t time, int32_t delta);
     void showFlashes();
     void showAnalyser();
     void showTable(int32_t time, int32_t delta);

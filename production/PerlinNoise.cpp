@@ -8,6 +8,10 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
+// The largest float below 2^31: corners up to it, and the corner after them,
+// are 32-bit integers.
+constexpr float latticeReach = 2147483520.0f;
+
 // The cosine blend weight of a fraction 0..1.
 float cosineWeight(float fraction) { return static_cast<float>((1.0 - std::cos(fraction * pi)) / 2.0); }
 
@@ -40,16 +44,22 @@ float PerlinNoise::hash(int32_t k) const {
 }
 
 // The lattice corner is the integer part towards zero, as the cloth's
-// coordinates are never negative.
+// coordinates are never negative. A coordinate beyond the 32-bit lattice (a
+// wave track gone wild, or not a number) reads the lattice at 0.
 PerlinNoise::Axis PerlinNoise::axis(float coordinate) {
+    if (!(std::fabs(coordinate) <= latticeReach)) return {0, 0.0f};
     const int32_t corner = static_cast<int32_t>(coordinate);
     return {corner, cosineWeight(coordinate - static_cast<float>(corner))};
 }
 
+// k = x + 57 y in 32-bit arithmetic that wraps, done unsigned to keep it defined.
+float PerlinNoise::hashAt(int32_t x, int32_t y) const {
+    return hash(static_cast<int32_t>(static_cast<uint32_t>(x) + 57u * static_cast<uint32_t>(y)));
+}
+
 float PerlinNoise::blend(int32_t x0, float wx, int32_t y0, float wy) const {
-    const int32_t k = x0 + 57 * y0;
-    const float a = hash(k) * (1.0f - wx) + hash(k + 1) * wx;
-    const float b = hash(k + 57) * (1.0f - wx) + hash(k + 58) * wx;
+    const float a = hashAt(x0, y0) * (1.0f - wx) + hashAt(x0 + 1, y0) * wx;
+    const float b = hashAt(x0, y0 + 1) * (1.0f - wx) + hashAt(x0 + 1, y0 + 1) * wx;
     return a * (1.0f - wy) + b * wy;
 }
 
@@ -96,7 +106,7 @@ void PerlinNoise::valueGrid(const float* xs, int columns, const float* ys, int r
             for (int64_t y = 0; y < height; ++y) {
                 for (int64_t x = 0; x < width; ++x) {
                     lattice[static_cast<size_t>(y * width + x)] =
-                        hash(static_cast<int32_t>(xLow->corner + x) + 57 * static_cast<int32_t>(yLow->corner + y));
+                        hashAt(static_cast<int32_t>(xLow->corner + x), static_cast<int32_t>(yLow->corner + y));
                 }
             }
         }

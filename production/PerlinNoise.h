@@ -38,6 +38,8 @@ private:
         float weight;
     };
     static Axis axis(float coordinate);
+    // The lattice value at corner (x, y).
+    float hashAt(int32_t x, int32_t y) const;
     float blend(int32_t x0, float wx, int32_t y0, float wy) const;
 
     float amplitude;

@@ -19,6 +19,7 @@
 #include "time/TrackSet.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -117,7 +118,20 @@ TEST_F(CrowdVUDraw, BytePatternsFillTheOwnMap) {
         float type;
         long lit;  // bytes at 255, -1: some but not all
     };
-    const Case cases[] = {{1, -1}, {4, columns * 4 + rows - 1}, {5, columns * rows * 4}, {0, 0}, {7, 0}};
+    const float infinity = std::numeric_limits<float>::infinity();
+    // Values no pattern has (not a number, infinite, huge) draw nothing.
+    const Case cases[] = {{1, -1},
+                          {4, columns * 4 + rows - 1},
+                          {5, columns * rows * 4},
+                          {5.99f, columns * rows * 4},
+                          {0, 0},
+                          {6, 0},
+                          {7, 0},
+                          {std::numeric_limits<float>::quiet_NaN(), 0},
+                          {infinity, 0},
+                          {-infinity, 0},
+                          {1e30f, 0},
+                          {-1e30f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         CrowdVUEffect& vu = makeEffect({{"Type", {{0, c.type}}}});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -226,5 +227,40 @@ TEST(PerlinNoise, AGridOfValuesIsEveryValueExactly) {
                 ASSERT_EQ(grid[r * c.xs.size() + col], noise.value(c.xs[col], c.ys[r])) << r << "," << col;
             }
         }
+    }
+}
+
+// A wave track can hold anything: coordinates that are not numbers, infinite
+// or beyond the 32-bit lattice read the lattice at 0, and coordinates near
+// its ends wrap the hash's index instead of overflowing.
+TEST(PerlinNoise, WildCoordinatesGiveValuesInTheRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    PerlinNoise noise(1.0f, 1.0f, 0.5f, 3);
+    noise.setRange(-2.0f, 2.0f);
+    for (const float wild : {nan, infinity, -infinity, 1e30f, -1e30f, 3e9f}) {
+        SCOPED_TRACE(wild);
+        EXPECT_EQ(noise.value(wild, 3.0f), noise.value(0.0f, 3.0f));
+        EXPECT_EQ(noise.value(3.0f, wild), noise.value(3.0f, 0.0f));
+    }
+    const std::vector<float> edges = {2147483520.0f, -2147483520.0f, 1e9f, -1e9f, 0.5f};
+    std::vector<float> grid(edges.size() * edges.size());
+    noise.valueGrid(edges.data(), static_cast<int>(edges.size()), edges.data(), static_cast<int>(edges.size()),
+                    grid.data());
+    for (size_t r = 0; r < edges.size(); ++r) {
+        for (size_t c = 0; c < edges.size(); ++c) {
+            const float value = noise.value(edges[c], edges[r]);
+            EXPECT_TRUE(value >= -2.0f && value <= 2.0f) << value;
+            EXPECT_EQ(grid[r * edges.size() + c], value) << r << "," << c;
+        }
+    }
+}
+
+TEST_F(FlagCloth, AWildWaveLeavesTheClothWhereItCanBeDrawn) {
+    for (const float wave : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f, -1e30f}) {
+        SCOPED_TRACE(wave);
+        waves.displace(grid, wave, mesh.vertexData(), shape.data());
+        for (float coordinate : shape) ASSERT_TRUE(std::isfinite(coordinate));
     }
 }
