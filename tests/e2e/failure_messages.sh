@@ -78,9 +78,10 @@ expect_in_order "Screen size taken from the opened surface : 1280x1024" "[Creati
 expect_absent "Message from resourceloader"
 ! grep -q "GL_ERROR" "$log" || { echo "GL errors"; cat "$log"; exit 1; }
 
-# Without "stop" the demo lasts 30 minutes: the timedemo's default range ends there.
+# Without "stop" the demo lasts 30 minutes: the timedemo's default range ends there
+# (its last second alone, without drawing the 30 minutes before).
 script no_stop 'system { start = 0:0:0; }'
-run_halvane --files --timedemo --fps 2 --size 320x180 --from 29:59:0 no_stop.txt
+run_halvane --files --timedemo --fps 2 --size 320x180 --from 29:59:0 --no-preroll no_stop.txt
 expect_in_order "[Timedemo] 29:59:000 to 30:00:000 (2 frames at 2 fps) at 320x180" "[Application End]"
 
 # A malformed "stop" reads as 0:0:0: the range is empty, and a played run

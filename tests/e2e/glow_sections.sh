@@ -28,9 +28,10 @@ expect_in_order "[Create effect objects]" "Creating instance of ParticleFormatio
 expect_clean_run "the formations" 10
 echo "formations script: ok"
 
+# Each second alone: without the pre-roll, which would draw the show up to it first.
 for range in "1:23:500 1:24:500" "1:40:0 1:41:0"; do
   set -- $range
-  run_halvane --timedemo --fps 10 --size 320x180 --from "$1" --to "$2"
+  run_halvane --timedemo --fps 10 --size 320x180 --from "$1" --to "$2" --no-preroll
   expect_in_order "-> Initializing droidblur" "-> Initializing masterdroid" "-> Initializing sparkles" \
     "-> Initializing zeppelin" "[Demo Init]"
   expect_clean_run "the show from $1" 10
