@@ -39,7 +39,8 @@ bool sizeIsSane(const uint8_t* bytes, int count) {
 // The picture decoder writes each Huffman table of a JPEG into room for 256
 // codes whatever the table's 16 code counts add up to (up to 4080): a crafted
 // table overwrites the decoder's state. Every table of the file is checked
-// here first. Anything that is no JPEG, or ends early, is left to the decoder.
+// here first, before even the size query reads them. Anything that is no JPEG,
+// or ends early, is left to the decoder.
 bool jpegTablesFit(const uint8_t* bytes, size_t count) {
     if (count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
     size_t at = 2;
@@ -75,7 +76,7 @@ bool jpegTablesFit(const uint8_t* bytes, size_t count) {
 bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
     loaded = false;
     if (!bytes || count == 0 || count > INT_MAX) return false;
-    if (!sizeIsSane(bytes, static_cast<int>(count)) || !jpegTablesFit(bytes, count)) return false;
+    if (!jpegTablesFit(bytes, count) || !sizeIsSane(bytes, static_cast<int>(count))) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);
     if (!decoded) return false;
