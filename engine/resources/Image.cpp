@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -38,33 +39,20 @@ bool sizeIsSane(const uint8_t* bytes, int count) {
 
 // The picture decoder writes each Huffman table of a JPEG into room for 256
 // codes whatever the table's 16 code counts add up to (up to 4080): a crafted
-// table overwrites the decoder's state. Every table of the file is checked
-// here first. Anything that is no JPEG, or ends early, is left to the decoder.
+// table overwrites the decoder's state. The decoder passes over padding and
+// damaged segments in ways hard to follow, so every place in a JPEG that could
+// start a table segment is checked, before even the size query reads one.
 bool jpegTablesFit(const uint8_t* bytes, size_t count) {
     if (count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
-    size_t at = 2;
-    while (at + 4 <= count) {
-        if (bytes[at] != 0xFF) return true;
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += marker == 0xFF ? 1 : 2;
-            continue;
-        }
-        if (marker == 0xD9) return true;
-        const size_t end = at + 2 + (size_t(bytes[at + 2]) << 8 | bytes[at + 3]);
-        if (marker == 0xC4) {
-            for (size_t table = at + 4; table + 17 <= end && table + 17 <= count;) {
-                size_t codes = 0;
-                for (size_t i = 1; i <= 16; ++i) codes += bytes[table + i];
-                if (codes > 256) return false;
-                table += 17 + codes;
-            }
-        }
-        at = end;
-        // The coded data after a scan header runs to the next marker.
-        if (marker == 0xDA) {
-            while (at + 1 < count && !(bytes[at] == 0xFF && bytes[at + 1] != 0 && (bytes[at + 1] < 0xD0 || bytes[at + 1] > 0xD7)))
-                ++at;
+    for (size_t at = 2; at + 4 <= count; ++at) {
+        if (bytes[at] != 0xFF || bytes[at + 1] != 0xC4) continue;
+        // As the decoder does: tables while the segment's length lasts, zeros past the end.
+        const size_t end = std::min(count, at + 2 + (size_t(bytes[at + 2]) << 8 | bytes[at + 3]));
+        for (size_t table = at + 4; table < end;) {
+            size_t codes = 0;
+            for (size_t i = 1; i <= 16 && table + i < count; ++i) codes += bytes[table + i];
+            if (codes > 256) return false;
+            table += 17 + codes;
         }
     }
     return true;
@@ -75,7 +63,7 @@ bool jpegTablesFit(const uint8_t* bytes, size_t count) {
 bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
     loaded = false;
     if (!bytes || count == 0 || count > INT_MAX) return false;
-    if (!sizeIsSane(bytes, static_cast<int>(count)) || !jpegTablesFit(bytes, count)) return false;
+    if (!jpegTablesFit(bytes, count) || !sizeIsSane(bytes, static_cast<int>(count))) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);
     if (!decoded) return false;

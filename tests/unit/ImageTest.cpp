@@ -124,12 +124,16 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
 // a file is refused before decoding; a sound JPEG still loads.
 TEST(Image, JpegHuffmanTablesBeyondTheirRoomAreRefused) {
     const std::vector<uint8_t> sound = fileBytes(FIXTURES_DIR "/pictures/small.jpg");
-    const std::vector<uint8_t> crafted = fileBytes(FIXTURES_DIR "/../fuzz/regressions/PictureFuzz/huffman-overflow.jpg");
     ASSERT_FALSE(sound.empty());
-    ASSERT_FALSE(crafted.empty());
     Image image;
     EXPECT_TRUE(image.loadFromMemory(sound.data(), sound.size()));
     EXPECT_EQ(image.getWidth(), 8);
-    EXPECT_FALSE(image.loadFromMemory(crafted.data(), crafted.size()));
-    EXPECT_FALSE(image.isLoaded());
+    // The table right after a segment, after padding, after a damaged frame header.
+    for (const char* name : {"huffman-overflow.jpg", "huffman-overflow-after-padding.jpg",
+                             "huffman-overflow-after-damaged-frame.jpg"}) {
+        const std::vector<uint8_t> crafted = fileBytes(std::string(FIXTURES_DIR "/../fuzz/regressions/PictureFuzz/") + name);
+        ASSERT_FALSE(crafted.empty()) << name;
+        EXPECT_FALSE(image.loadFromMemory(crafted.data(), crafted.size())) << name;
+        EXPECT_FALSE(image.isLoaded()) << name;
+    }
 }
