@@ -52,6 +52,7 @@
 #include <FL/Fl.H>
 #include <GL/glew.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -248,6 +249,10 @@ int main(int argc, char** argv) {
     // the screen by binding framebuffer 0. It reads this when SDL starts, so it
     // is set before the launcher lists the modes.
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
+    // A write past the file-size limit then fails like a full disk (the save
+    // and the capture report it) instead of killing the demo with the keys
+    // the editor sent.
+    signal(SIGXFSZ, SIG_IGN);
 
     CommandLine options;
     if (!options.parse(argc, argv)) {

@@ -73,6 +73,16 @@ grep -qE "^Capture stopped \(ffmpeg stopped with exit code 1\): [1-3] of 30 fram
   { echo "ffmpeg took about 500,000 bytes (2 to 3 frames and the pipe's buffer):"; cat "$log"; exit 1; }
 expect_in_order "[Demo Init]" "[Shutting Down]" "[Application End]"
 
+# A file-size limit fails the frame that crosses it like a full disk: the
+# capture ends in order with status 1 instead of the process being killed.
+# The log goes through a pipe, which the limit does not cut.
+log="$work/halvane.log"
+(ulimit -f 1; exec timeout 60 "$HALVANE" --files --capture limited --fps 10 --size 1280x720 2>&1) | cat >"$log"
+status=${PIPESTATUS[0]}
+[ "$status" -eq 1 ] || { echo "a capture over the file-size limit exited with $status, not 1"; cat "$log"; exit 1; }
+grep -q "^Capture stopped" "$log" || { echo "no report of the failed write"; cat "$log"; exit 1; }
+expect_in_order "[Shutting Down]" "[Application End]"
+
 # Ctrl-C: the frames written so far are complete pictures, and counted.
 log="$work/halvane.log"
 "$HALVANE" --files --capture interrupted --fps 200 --size 320x180 >"$log" 2>&1 &
