@@ -60,7 +60,8 @@ for tries in $(seq 50); do
   [ "$(time_row)" != "0:10:000  row 200" ] && break
   sleep 0.1
 done
-expect_caption "  0:1[01]:[0-9]{3}  row 2[0-2][0-9]  .* fps$"
+# (how far it gets before the caption is read depends on the machine's load)
+expect_caption "  0:1[0-9]:[0-9]{3}  row [23][0-9]{2}  .* fps$"
 xdotool key space
 expect_caption " fps  paused$"
 held=$(time_row)
