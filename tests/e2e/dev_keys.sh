@@ -36,7 +36,9 @@ expect_caption() {
 press() {
   local time=$1 row=$2
   shift 2
-  xdotool key --delay 50 "$@"
+  # Keys far apart in time: two presses of one key that reach the demo
+  # within a few milliseconds are taken as the key held down.
+  xdotool key --delay 250 "$@"
   expect_caption "  $time  row $row  .* fps  paused"
 }
 
