@@ -37,9 +37,6 @@ export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:allocator_may_return_null
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 # Mesa's software driver stays loaded, so the state it keeps is not reported (see tools/lsan.supp).
 export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1)
-# Tests that type into the window (label "keys") run in the first suite only:
-# under the sanitizers the X server, busy beside them, drops or merges the
-# typed keys (seen: a key that never arrived in twelve seconds).
-phase "sanitizer suite" bash -c 'cd "$1/build-asan" && shift && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 -LE keys "$@"' \
+phase "sanitizer suite" bash -c 'cd "$1/build-asan" && shift && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 "$@"' \
   - "$root" "$@"
 phase "fuzzing" bash "$root/tools/fuzz.sh" "${FUZZ_SECONDS:-20}"

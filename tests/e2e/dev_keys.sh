@@ -36,9 +36,7 @@ expect_caption() {
 press() {
   local time=$1 row=$2
   shift 2
-  # Keys far apart in time: two presses of one key that reach the demo
-  # within a few milliseconds are taken as the key held down.
-  xdotool key --delay 250 "$@"
+  xdotool key --delay 50 "$@"
   expect_caption "  $time  row $row  .* fps  paused"
 }
 
