@@ -47,3 +47,9 @@ std::string ScriptOutline::classOf(const std::string& instance) const {
     const auto found = classes.find(instance);
     return found == classes.end() ? "" : found->second;
 }
+
+std::vector<std::string> ScriptOutline::instances() const {
+    std::vector<std::string> names;
+    for (const auto& [instance, effectClass] : classes) names.push_back(instance);
+    return names;
+}

@@ -1,12 +1,13 @@
-// ScriptOutline: what the timeline chart takes from a demoscript, and nothing
-// more: the "system" block's start, stop and row rate, and the class of each
-// effect instance. No definitions are read, so the outline of a script comes
+// ScriptOutline: what the timeline chart and the editor's document take from a
+// demoscript, and nothing more: the "system" block's start, stop and row rate,
+// and the class of each effect instance. No definitions are read, so the outline of a script comes
 // without the production's definition files.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class ScriptOutline {
 public:
@@ -22,6 +23,8 @@ public:
     int getRowRate() const { return rowRate; }
     // The class of an instance; empty when the script has no such instance.
     std::string classOf(const std::string& instance) const;
+    // Every instance's name, in name order.
+    std::vector<std::string> instances() const;
 
 private:
     bool fail(const std::string& message);

@@ -10,9 +10,7 @@
 //   trackc chart <timeline> <demoscript> <chart.svg> [--bpm N] [--music FILE]
 #include "ChartCommand.h"
 #include "PackedTrackReader.h"
-#include "script/DemoScriptParser.h"
-#include "script/TextConversion.h"
-#include "script/TimePosition.h"
+#include "ScriptOutline.h"
 #include "time/EditorDocument.h"
 #include "time/TimelineParser.h"
 #include "time/TimelinePrinter.h"
@@ -38,12 +36,6 @@ const char* usage =
     "       trackc editor-export <timeline> <demoscript> <document>\n"
     "       trackc editor-import <document> <timeline>\n"
     "       trackc chart <timeline> <demoscript> <chart.svg> [--bpm N] [--music FILE]\n";
-
-// What the script says that the editor's document needs.
-struct ScriptFacts {
-    uint32_t rows = 0;
-    std::vector<std::string> instances;
-};
 
 int failure(const std::string& message) {
     std::cerr << "trackc: " << message << std::endl;
@@ -95,42 +87,15 @@ int dump(const std::string& directory, const std::string& timelinePath) {
     return out.flush() ? 0 : failure("cannot write '" + timelinePath + "'");
 }
 
-// The editor shows rows 0 to the script's stop, at its row rate (20 and 30
-// minutes when the script does not say).
-bool readScript(const std::string& path, ScriptFacts& facts, std::string& error) {
-    DemoScriptParser parser(path, nullptr);
-    parser.setAnyClass(true);
-    parser.parse();
-    const ParameterCollection* system = parser.getCollection("system_parameters");
-    const ParameterCollection* effects = parser.getCollection("effect_parameters");
-    if (!parser.isOk() || !system || !effects) {
-        error = parser.getMessage();
-        return false;
-    }
-    const ParameterGroup* block = system->get("system");
-    const int32_t rowRate = block && block->has("rowrate") ? toInt(block->get("rowrate")) : 20;
-    if (rowRate < 1 || rowRate > 1000) {
-        error = "the row rate is not between 1 and 1000";
-        return false;
-    }
-    TimePosition stop(30, 0, 0);
-    if (block && block->has("stop")) stop.parse(block->get("stop"));
-    const uint64_t stopRow = static_cast<uint64_t>(stop.getTotal()) * static_cast<uint64_t>(rowRate) / 1000;
-    facts.rows = static_cast<uint32_t>(stopRow) + 1;
-    for (const auto& [name, group] : effects->getGroups()) facts.instances.push_back(name);
-    return true;
-}
-
 int editorExport(const std::string& timelinePath, const std::string& scriptPath, const std::string& documentPath) {
     std::string text;
     if (!readFile(timelinePath, text)) return failure("cannot read '" + timelinePath + "'");
     TrackContainer timeline;
     TimelineParser parser;
     if (!parser.parse(text, timeline)) return failure(timelinePath + ": " + parser.getError());
-    ScriptFacts script;
-    std::string error;
-    if (!readScript(scriptPath, script, error)) return failure(scriptPath + ": " + error);
-    for (const std::string& instance : script.instances) {
+    ScriptOutline script;
+    if (!script.read(scriptPath)) return failure(scriptPath + ": " + script.getError());
+    for (const std::string& instance : script.instances()) {
         const std::string problem = timeline_text::nameProblem(instance, true);
         if (!problem.empty()) {
             return failure(scriptPath + ": instance '" + instance + "' " + problem +
@@ -138,7 +103,9 @@ int editorExport(const std::string& timelinePath, const std::string& scriptPath,
         }
     }
     EditorDocument document;
-    if (!document.write(timeline, script.rows)) {
+    // The editor shows rows 0 to the script's stop.
+    const uint64_t stopRow = static_cast<uint64_t>(script.getStop()) * static_cast<uint64_t>(script.getRowRate()) / 1000;
+    if (!document.write(timeline, static_cast<uint32_t>(stopRow) + 1)) {
         return failure(timelinePath + ": " + document.getError() + "; nothing written");
     }
     std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
