@@ -1,7 +1,13 @@
 #include "core/Effect.h"
 
+#include "core/DataEffectPool.h"
 #include "core/VKNDemosys.h"
+#include "render/ShaderCache.h"
 #include "resources/DataFBOPool.h"
+#include "resources/DataObjectPool.h"
+#include "resources/DataShaderPool.h"
+#include "resources/DataTexturePool.h"
+#include "scene/Scene.h"
 #include "script/ParameterGroup.h"
 #include "time/TrackInterpolate.h"
 #include "time/TrackSet.h"
@@ -36,6 +42,11 @@ TrackInterpolate* Effect::getTrack(const std::string& name) const {
 
 std::string Effect::instanceName() const { return parameterGroup ? parameterGroup->getName() : std::string("effect"); }
 
+std::string Effect::reportName() const {
+    const std::string className = parameterGroup ? parameterGroup->get("class") : std::string("NULL");
+    return instanceName() + " (" + className + ")";
+}
+
 namespace {
 
 const char* consequenceText(int missing) {
@@ -54,11 +65,50 @@ bool Effect::checkResource(const void* resource, const std::string& kind, const 
     return false;
 }
 
-FrameBufferObject* Effect::findFramebuffer(const std::string& parameter) const {
-    const std::string name = parameterGroup->get(parameter);
-    FrameBufferObject* fbo = VKNDemosys::fboPool->getFBO(name);
-    checkResource(fbo, "framebuffer", name);
-    return fbo;
+Shader* Effect::findShader(const std::string& parameter, Missing missing) const {
+    return shaderNamed(parameterGroup->get(parameter), missing);
+}
+
+Texture* Effect::findTexture(const std::string& parameter, Missing missing) const {
+    return textureNamed(parameterGroup->get(parameter), missing);
+}
+
+Scene* Effect::findObject(const std::string& parameter, Missing missing) const {
+    return objectNamed(parameterGroup->get(parameter), missing);
+}
+
+FrameBufferObject* Effect::findFramebuffer(const std::string& parameter, Missing missing) const {
+    return framebufferNamed(parameterGroup->get(parameter), missing);
+}
+
+Shader* Effect::shaderNamed(const std::string& name, Missing missing, const char* kind) const {
+    return reported(VKNDemosys::shaderPool->getShader(name), kind, name, missing);
+}
+
+Texture* Effect::textureNamed(const std::string& name, Missing missing) const {
+    return reported(VKNDemosys::texturePool->getTexture(name), "texture", name, missing);
+}
+
+Scene* Effect::objectNamed(const std::string& name, Missing missing, const char* kind) const {
+    return reported(VKNDemosys::objectPool->get(name), kind, name, missing);
+}
+
+FrameBufferObject* Effect::framebufferNamed(const std::string& name, Missing missing) const {
+    return reported(VKNDemosys::fboPool->getFBO(name), "framebuffer", name, missing);
+}
+
+SceneNode* Effect::findNode(const Scene* scene, const std::string& name, Missing missing) const {
+    return scene ? reported(scene->getNode(name), "node", name, missing) : nullptr;
+}
+
+Effect* Effect::otherInstance(const std::string& name) const {
+    Effect* effect = VKNDemosys::effectPool->get(name);
+    return effect == this ? nullptr : effect;
+}
+
+ShaderInstance* Effect::cachedShaderInstance(const std::string& name) {
+    const ShaderCache* cache = ShaderCache::current();
+    return cache ? cache->find(name) : nullptr;
 }
 
 float Effect::sample(const TrackInterpolate* track, int32_t time) {
