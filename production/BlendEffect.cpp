@@ -4,7 +4,7 @@
 #include "core/FullscreenQuad.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataFBOPool.h"
-#include "resources/DataShaderPool.h"
+#include "resources/Shader.h"
 #include "resources/Texture.h"
 #include "script/MethodCall.h"
 #include "script/ParameterGroup.h"
@@ -22,9 +22,7 @@ void BlendEffect::init() {
     reset();
     enabled = 0;
     opacity = toFloat(parameterGroup->get("opacity"));
-    const std::string shaderName = parameterGroup->get("shader");
-    shader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(shader, "shader", shaderName);
+    shader = findShader("shader");
     // The inputs come only from the block's method call, made right after
     // this init: a block without one never draws.
     if (!parameterGroup->has(MethodCall::settingKey)) checkResource(nullptr, "method call", "setBuffers");

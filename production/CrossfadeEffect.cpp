@@ -2,10 +2,8 @@
 
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
-#include "script/ParameterGroup.h"
+#include "resources/Shader.h"
 
 namespace {
 
@@ -15,17 +13,13 @@ const char* const trackNames[] = {"factor1", "factor2"};
 
 std::unique_ptr<Effect> CrossfadeEffect::clone() const { return std::make_unique<CrossfadeEffect>(); }
 
-void CrossfadeEffect::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void CrossfadeEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void CrossfadeEffect::init() {
     buffer1 = findFramebuffer("buffer1");
     buffer2 = findFramebuffer("buffer2");
-    const std::string shaderName = parameterGroup->get("shader");
-    shader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(shader, "shader", shaderName);
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
+    shader = findShader("shader");
+    bindTrackTable(trackNames, tracks);
 }
 
 // The corners run counter-clockwise from the top left: the winding of

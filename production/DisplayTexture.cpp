@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
+#include "resources/Texture.h"
 #include "script/ParameterGroup.h"
 #include "time/TrackInterpolate.h"
 
@@ -28,9 +28,7 @@ bool namesNoShader(const std::string& text) { return text.empty() || text == "no
 
 std::unique_ptr<Effect> DisplayTexture::clone() const { return std::make_unique<DisplayTexture>(); }
 
-void DisplayTexture::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void DisplayTexture::declareTracks() { declareTrackTable(trackNames); }
 
 void DisplayTexture::reset() {
     scrolling = false;
@@ -40,14 +38,12 @@ void DisplayTexture::reset() {
 
 void DisplayTexture::init() {
     reset();
-    const std::string textureName = parameterGroup->get("texture");
-    texture = VKNDemosys::texturePool->getTexture(textureName);
-    checkResource(texture, "texture", textureName);
+    texture = findTexture("texture");
     alphaBlend = isBlendSwitch(parameterGroup->get("alphablend"));
     alpha = 1.0f;
     const std::string shaderName = parameterGroup->get("shader");
     shader = namesNoShader(shaderName) ? nullptr : VKNDemosys::shaderPool->getShader(shaderName);
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
+    bindTrackTable(trackNames, tracks);
 }
 
 float DisplayTexture::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }

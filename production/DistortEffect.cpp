@@ -2,11 +2,9 @@
 
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataFBOPool.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
-#include "script/ParameterGroup.h"
+#include "resources/FrameBufferObject.h"
+#include "resources/Shader.h"
+#include "resources/Texture.h"
 
 #include <GL/glew.h>
 
@@ -21,7 +19,9 @@ constexpr float secondsPerMs = 0.001f;
 
 std::unique_ptr<Effect> DistortEffect::clone() const { return std::make_unique<DistortEffect>(); }
 
-void DistortEffect::declareTracks() { declareTrack("source"); }
+const Effect::TrackBinding<DistortEffect> DistortEffect::trackTable[] = {{"source", &DistortEffect::sourceTrack}};
+
+void DistortEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void DistortEffect::reset() {
     noiseTime = 0.0f;
@@ -30,22 +30,13 @@ void DistortEffect::reset() {
 
 void DistortEffect::init() {
     reset();
-    const std::string shaderName = parameterGroup->get("distort");
-    const std::string stripesName = parameterGroup->get("hstripes");
-    const std::string noiseName = parameterGroup->get("noise");
-    shader = VKNDemosys::shaderPool->getShader(shaderName);
-    stripes = VKNDemosys::texturePool->getTexture(stripesName);
-    noise = VKNDemosys::texturePool->getTexture(noiseName);
-    checkResource(shader, "shader", shaderName);
-    checkResource(stripes, "texture", stripesName);
-    checkResource(noise, "texture", noiseName);
+    shader = findShader("distort");
+    stripes = findTexture("hstripes");
+    noise = findTexture("noise");
     if (stripes) stripes->setWrap(GL_REPEAT);
     // A missing input only blanks the frames whose "source" picks it.
-    for (int i = 0; i < inputCount; ++i) {
-        inputs[i] = VKNDemosys::fboPool->getFBO(inputNames[i]);
-        checkResource(inputs[i], "framebuffer", inputNames[i], Missing::StepSkipped);
-    }
-    sourceTrack = getTrack("source");
+    for (int i = 0; i < inputCount; ++i) inputs[i] = framebufferNamed(inputNames[i], Missing::StepSkipped);
+    bindTrackTable(trackTable);
 }
 
 int DistortEffect::inputIndex(float source) {

@@ -29,6 +29,8 @@ public:
     static int inputIndex(float source);
 
 private:
+    static const TrackBinding<DistortEffect> trackTable[];
+
     static constexpr int inputCount = 4;
 
     void setUniforms(const FrameBufferObject& input) const;

@@ -19,15 +19,13 @@ constexpr int meanSpectrum = 3;
 
 std::unique_ptr<Effect> FadeEffect::clone() const { return std::make_unique<FadeEffect>(); }
 
-void FadeEffect::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void FadeEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void FadeEffect::reset() { colour = {1.0f, 1.0f, 1.0f, 1.0f}; }
 
 void FadeEffect::init() {
     reset();
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
+    bindTrackTable(trackNames, tracks);
     spectrum.fill(0.0f);
 }
 

@@ -2,13 +2,9 @@
 
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Shader.h"
 #include "resources/Texture.h"
-#include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
 
@@ -17,13 +13,6 @@
 std::unique_ptr<Effect> GlowEffect::clone() const { return std::make_unique<GlowEffect>(); }
 
 void GlowEffect::reset() {}
-
-Shader* GlowEffect::findShader(const char* parameter) const {
-    const std::string name = parameterGroup->get(parameter);
-    Shader* shader = VKNDemosys::shaderPool->getShader(name);
-    checkResource(shader, "shader", name);
-    return shader;
-}
 
 void GlowEffect::init() {
     reset();
@@ -36,9 +25,7 @@ void GlowEffect::init() {
     for (FrameBufferObject* fbo : {sourceFbo, blurXFbo, blurYFbo}) {
         if (fbo) fbo->getTexture()->setWrap(GL_CLAMP_TO_EDGE);
     }
-    const std::string kernelName = parameterGroup->get("blur_kernel");
-    blurKernel = VKNDemosys::texturePool->getTexture(kernelName);
-    checkResource(blurKernel, "texture", kernelName);
+    blurKernel = findTexture("blur_kernel");
 }
 
 bool GlowEffect::complete() const {

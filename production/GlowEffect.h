@@ -26,7 +26,6 @@ public:
     std::unique_ptr<Effect> clone() const override;
 
 private:
-    Shader* findShader(const char* parameter) const;
     bool complete() const;
     void beginState() const;
     void blurPass(const Shader& shader, FrameBufferObject& from, FrameBufferObject& into, float size) const;

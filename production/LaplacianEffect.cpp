@@ -2,11 +2,9 @@
 
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
+#include "resources/Shader.h"
 #include "resources/Texture.h"
-#include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
 
@@ -24,10 +22,8 @@ bool reachesNextTexel(const Texture& picture) {
 std::unique_ptr<Effect> LaplacianEffect::clone() const { return std::make_unique<LaplacianEffect>(); }
 
 void LaplacianEffect::init() {
-    laplacian = VKNDemosys::shaderPool->getShader("laplacian");
-    dilation = VKNDemosys::shaderPool->getShader("dilate");
-    checkResource(laplacian, "shader", "laplacian");
-    checkResource(dilation, "shader", "dilate");
+    laplacian = shaderNamed("laplacian");
+    dilation = shaderNamed("dilate");
     source = findFramebuffer("source_buffer");
     temporary = findFramebuffer("tmp_buffer");
 }

@@ -2,10 +2,8 @@
 
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
-#include "script/ParameterGroup.h"
+#include "resources/Shader.h"
 
 #include <GL/glew.h>
 
@@ -21,16 +19,13 @@ constexpr float scrollPerMs = 0.0025f / 10.0f;
 
 std::unique_ptr<Effect> LensEffect::clone() const { return std::make_unique<LensEffect>(); }
 
-void LensEffect::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void LensEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void LensEffect::init() {
     rasterScroll = 0.0f;
-    shader = VKNDemosys::shaderPool->getShader("lens");
-    checkResource(shader, "shader", "lens");
+    shader = shaderNamed("lens");
     source = findFramebuffer("source_buffer");
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
+    bindTrackTable(trackNames, tracks);
 }
 
 void LensEffect::setUniforms(int32_t time) const {

@@ -1,9 +1,8 @@
 #include "OverlayEffect.h"
 
 #include "core/DeviceSpace.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
+#include "resources/Shader.h"
+#include "resources/Texture.h"
 #include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
@@ -21,17 +20,15 @@ bool switchesBlendingOff(const std::string& text) { return text == "0" || text =
 
 std::unique_ptr<Effect> OverlayEffect::clone() const { return std::make_unique<OverlayEffect>(); }
 
-void OverlayEffect::declareTracks() { declareTrack("alpha"); }
+const Effect::TrackBinding<OverlayEffect> OverlayEffect::trackTable[] = {{"alpha", &OverlayEffect::alpha}};
+
+void OverlayEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void OverlayEffect::init() {
-    const std::string shaderName = parameterGroup->get("shader");
-    const std::string textureName = parameterGroup->get("texture");
-    shader = VKNDemosys::shaderPool->getShader(shaderName);
-    texture = VKNDemosys::texturePool->getTexture(textureName);
-    checkResource(shader, "shader", shaderName);
-    checkResource(texture, "texture", textureName);
+    shader = findShader("shader");
+    texture = findTexture("texture");
     alphaBlend = !switchesBlendingOff(parameterGroup->get("alphablend"));
-    alpha = getTrack("alpha");
+    bindTrackTable(trackTable);
 }
 
 void OverlayEffect::beginBlending(int32_t time) const {

@@ -21,6 +21,8 @@ public:
     void declareTracks() override;
 
 private:
+    static const TrackBinding<OverlayEffect> trackTable[];
+
     void beginBlending(int32_t time) const;
     void endBlending() const;
     static void drawPicture();

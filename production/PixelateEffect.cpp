@@ -2,23 +2,21 @@
 
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
-#include "script/ParameterGroup.h"
+#include "resources/Shader.h"
 
 #include <GL/glew.h>
 
 std::unique_ptr<Effect> PixelateEffect::clone() const { return std::make_unique<PixelateEffect>(); }
 
-void PixelateEffect::declareTracks() { declareTrack("pixel_size"); }
+const Effect::TrackBinding<PixelateEffect> PixelateEffect::trackTable[] = {{"pixel_size", &PixelateEffect::pixelSize}};
+
+void PixelateEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void PixelateEffect::init() {
-    const std::string shaderName = parameterGroup->get("pixelate");
-    shader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(shader, "shader", shaderName);
+    shader = findShader("pixelate");
     source = findFramebuffer("source");
-    pixelSize = getTrack("pixel_size");
+    bindTrackTable(trackTable);
 }
 
 void PixelateEffect::draw(int32_t time, int32_t) {

@@ -20,6 +20,8 @@ public:
     void declareTracks() override;
 
 private:
+    static const TrackBinding<PixelateEffect> trackTable[];
+
     Shader* shader = nullptr;
     FrameBufferObject* source = nullptr;
     TrackInterpolate* pixelSize = nullptr;

@@ -1,26 +1,24 @@
 #include "RadialBlurEffect.h"
 
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
-#include "script/ParameterGroup.h"
 
 #include <string>
 
 std::unique_ptr<Effect> RadialBlurEffect::clone() const { return std::make_unique<RadialBlurEffect>(); }
 
-void RadialBlurEffect::declareTracks() { declareTrack("num_passes"); }
+const Effect::TrackBinding<RadialBlurEffect> RadialBlurEffect::trackTable[] = {
+    {"num_passes", &RadialBlurEffect::numPasses}};
+
+void RadialBlurEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void RadialBlurEffect::reset() {}
 
 void RadialBlurEffect::init() {
-    const std::string shaderName = parameterGroup->get("zoom_blend");
-    zoomBlendShader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(zoomBlendShader, "shader", shaderName);
+    zoomBlendShader = findShader("zoom_blend");
     offscreenFbo = findFramebuffer("offscreen");
     blurXFbo = findFramebuffer("blurx");
     blurYFbo = findFramebuffer("blury");
-    numPasses = getTrack("num_passes");
+    bindTrackTable(trackTable);
 }
 
 // blurx gets the picture; blury keeps what the end of the last frame cleared it to.

@@ -24,6 +24,8 @@ public:
     void declareTracks() override;
 
 private:
+    static const TrackBinding<RadialBlurEffect> trackTable[];
+
     void loadPicture() const;
 
     Shader* zoomBlendShader = nullptr;
