@@ -6,19 +6,14 @@
 #include "RobotTransShader.h"
 #include "VolMeterShader.h"
 
-#include "core/DataEffectPool.h"
 #include "core/Random.h"
 #include "core/VKNDemosys.h"
 #include "render/MeshBuffer.h"
-#include "render/ShaderCache.h"
-#include "resources/DataObjectPool.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
 #include "resources/Shader.h"
+#include "resources/Texture.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
-#include "script/ParameterGroup.h"
 #include "time/Timer.h"
 
 #include <GL/glew.h>
@@ -55,11 +50,6 @@ constexpr float jetPlumeTimeCap = 100.0f;
 
 float randomFraction() { return static_cast<float>(runtimeRand()) / 32767.0f; }
 
-ShaderInstance* findInstance(const std::string& name) {
-    ShaderCache* cache = ShaderCache::current();
-    return cache ? cache->find(name) : nullptr;
-}
-
 }  // namespace
 
 ArenaEffect::ArenaEffect() = default;
@@ -68,9 +58,7 @@ ArenaEffect::~ArenaEffect() = default;
 
 std::unique_ptr<Effect> ArenaEffect::clone() const { return std::make_unique<ArenaEffect>(); }
 
-void ArenaEffect::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void ArenaEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void ArenaEffect::reset() {}
 
@@ -104,48 +92,29 @@ void ArenaEffect::fillPlume(ParticleBuffer& plume, double sweep) {
     }
 }
 
-// A node of the arena; reported once when the arena has no such node.
-SceneNode* ArenaEffect::findNode(const std::string& name, Missing missing) const {
-    if (!arenaScene) return nullptr;
-    SceneNode* node = arenaScene->getNode(name);
-    checkResource(node, "node", name, missing);
-    return node;
-}
-
 void ArenaEffect::findEffects() {
-    // An instance that would draw itself counts as missing: that would never end.
-    bomber = VKNDemosys::effectPool->get("robotbomber");
-    if (bomber == this) bomber = nullptr;
-    checkResource(bomber, "effect", "robotbomber", Missing::StepSkipped);
-    skybox = VKNDemosys::effectPool->get("skybox");
-    if (skybox == this) skybox = nullptr;
-    checkResource(skybox, "effect", "skybox", Missing::StepSkipped);
-    formations = dynamic_cast<FormationEffect*>(VKNDemosys::effectPool->get("formations"));
-    checkResource(formations, "effect", "formations", Missing::StepSkipped);
+    bomber = findEffect("robotbomber");
+    skybox = findEffect("skybox");
+    formations = findEffect<FormationEffect>("formations");
 }
 
 void ArenaEffect::findShaderInstances() {
-    hoverScreen = dynamic_cast<RobotTransShader*>(findInstance("hover_screen_anim"));
-    checkResource(hoverScreen, "shader instance", "hover_screen_anim", Missing::StepSkipped);
+    hoverScreen = findShaderInstance<RobotTransShader>("hover_screen_anim", Missing::StepSkipped);
     for (const char* unused : {"wheel_rotate_shader_instance", "red_glow_instance"}) {
-        checkResource(findInstance(unused), "shader instance", unused, Missing::Unused);
+        findShaderInstance<ShaderInstance>(unused, Missing::Unused);
     }
-    volumeLeft = dynamic_cast<VolMeterShader*>(findInstance("volumenter_instance_left"));
-    checkResource(volumeLeft, "shader instance", "volumenter_instance_left", Missing::StepSkipped);
-    volumeRight = dynamic_cast<VolMeterShader*>(findInstance("volumenter_instance_right"));
-    checkResource(volumeRight, "shader instance", "volumenter_instance_right", Missing::StepSkipped);
+    volumeLeft = findShaderInstance<VolMeterShader>("volumenter_instance_left", Missing::StepSkipped);
+    volumeRight = findShaderInstance<VolMeterShader>("volumenter_instance_right", Missing::StepSkipped);
 }
 
 // Both poles show the one shader-waved cloth.
 void ArenaEffect::findFlagResources() {
     flagCloth = std::make_unique<FlagMesh>(1.0f, 0.5f, 64, 64);
-    flagPole1 = findNode("FlagPole1");
-    flagPole2 = findNode("FlagPole2");
-    shieldDecal = VKNDemosys::texturePool->getTexture("ShieldDecal");
-    checkResource(shieldDecal, "texture", "ShieldDecal", Missing::StepSkipped);
-    checkResource(VKNDemosys::shaderPool->getShader("texture"), "shader", "texture", Missing::Unused);
-    flagShader = VKNDemosys::shaderPool->getShader("flag");
-    checkResource(flagShader, "shader", "flag", Missing::StepSkipped);
+    flagPole1 = findNode(arenaScene, "FlagPole1");
+    flagPole2 = findNode(arenaScene, "FlagPole2");
+    shieldDecal = textureNamed("ShieldDecal", Missing::StepSkipped);
+    shaderNamed("texture", Missing::Unused);
+    flagShader = shaderNamed("flag", Missing::StepSkipped);
 }
 
 void ArenaEffect::findCameras() {
@@ -161,14 +130,12 @@ void ArenaEffect::findCameras() {
 void ArenaEffect::attachTimes() {
     if (balloon) balloon->setTimeSource(&balloonTime);
     if (SceneNode* lead = arenaScene ? arenaScene->getNode("Jet1") : nullptr) lead->setTimeSource(&jetTime);
-    if (SceneNode* screen = findNode("Hoverscreen")) screen->setTimeSource(&screenTime);
+    if (SceneNode* screen = findNode(arenaScene, "Hoverscreen")) screen->setTimeSource(&screenTime);
 }
 
 void ArenaEffect::findPlumeResources() {
-    streamShader = VKNDemosys::shaderPool->getShader("particlesprite_stream");
-    checkResource(streamShader, "shader", "particlesprite_stream", Missing::StepSkipped);
-    particleTexture = VKNDemosys::texturePool->getTexture("Particle.png");
-    checkResource(particleTexture, "texture", "Particle.png", Missing::StepSkipped);
+    streamShader = shaderNamed("particlesprite_stream", Missing::StepSkipped);
+    particleTexture = textureNamed("Particle.png", Missing::StepSkipped);
 }
 
 // The jet plumes fill the whole sphere, the engine plumes its upper half.
@@ -187,7 +154,7 @@ void ArenaEffect::buildPlumes() {
 // not by the scene.
 void ArenaEffect::findJets() {
     for (int i = 0; i < jetCount; ++i) {
-        jets[i] = findNode("Jet" + std::to_string(i + 1));
+        jets[i] = findNode(arenaScene, "Jet" + std::to_string(i + 1));
         if (jets[i]) jets[i]->setVisible(false, false);
     }
 }
@@ -195,24 +162,20 @@ void ArenaEffect::findJets() {
 void ArenaEffect::init() {
     reset();
     findEffects();
-    const std::string arenaName = parameterGroup->get("arena_scene");
-    arenaScene = VKNDemosys::objectPool->get(arenaName);
-    checkResource(arenaScene, "object", arenaName);
-    const std::string zeppelinName = parameterGroup->get("zeppelin_scene");
-    zeppelinScene = VKNDemosys::objectPool->get(zeppelinName);
-    checkResource(zeppelinScene, "object", zeppelinName, Missing::Unused);
-    balloon = findNode("Ballong");
+    arenaScene = findObject("arena_scene");
+    zeppelinScene = findObject("zeppelin_scene", Missing::Unused);
+    balloon = findNode(arenaScene, "Ballong");
     findShaderInstances();
     findFlagResources();
     findCameras();
     attachTimes();
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
-    tankBody = findNode("TankBody");
+    bindTrackTable(trackNames, tracks);
+    tankBody = findNode(arenaScene, "TankBody");
     findPlumeResources();
     buildPlumes();
     findJets();
-    engineLeft = findNode("EngineLeft");
-    engineRight = findNode("EngineRight");
+    engineLeft = findNode(arenaScene, "EngineLeft");
+    engineRight = findNode(arenaScene, "EngineRight");
 }
 
 // Channel offsets 0 and 1 of the music: left and right.

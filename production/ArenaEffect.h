@@ -69,7 +69,6 @@ private:
     static constexpr int jetCount = 5;
 
     float sample(TrackIndex index, int32_t time) const;
-    SceneNode* findNode(const std::string& name, Missing missing = Missing::StepSkipped) const;
     void findEffects();
     void findShaderInstances();
     void findFlagResources();

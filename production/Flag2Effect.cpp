@@ -2,11 +2,7 @@
 
 #include "FlagMesh.h"
 
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
 #include "resources/Shader.h"
-#include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
 
@@ -18,7 +14,9 @@ Flag2Effect::~Flag2Effect() = default;
 
 std::unique_ptr<Effect> Flag2Effect::clone() const { return std::make_unique<Flag2Effect>(); }
 
-void Flag2Effect::declareTracks() { declareTrack("flags.wave"); }
+const Effect::TrackBinding<Flag2Effect> Flag2Effect::trackTable[] = {{"flags.wave", &Flag2Effect::wave}};
+
+void Flag2Effect::declareTracks() { declareTrackTable(trackTable); }
 
 void Flag2Effect::reset() {}
 
@@ -28,14 +26,10 @@ void Flag2Effect::init() {
     std::cout << "Flag2Effect::init()" << std::endl;
     reset();
     for (auto& flag : flags) flag = std::make_unique<FlagMesh>(1.0f, 0.5f, 64, 64);
-    const std::string logoName = parameterGroup->get("vknlogo");
-    logo = VKNDemosys::texturePool->getTexture(logoName);
-    checkResource(logo, "texture", logoName);
-    textureShader = VKNDemosys::shaderPool->getShader("texture");
-    checkResource(textureShader, "shader", "texture", Missing::Unused);
-    flagShader = VKNDemosys::shaderPool->getShader("flag");
-    checkResource(flagShader, "shader", "flag");
-    wave = getTrack("flags.wave");
+    logo = findTexture("vknlogo");
+    textureShader = shaderNamed("texture", Missing::Unused);
+    flagShader = shaderNamed("flag");
+    bindTrackTable(trackTable);
 }
 
 void Flag2Effect::draw(int32_t time, int32_t) {

@@ -29,6 +29,8 @@ public:
     void declareTracks() override;
 
 private:
+    static const TrackBinding<Flag2Effect> trackTable[];
+
     Texture* logo = nullptr;
     std::array<std::unique_ptr<FlagMesh>, 2> flags;
     Shader* textureShader = nullptr;

@@ -2,11 +2,8 @@
 
 #include "WavingFlag.h"
 
-#include "core/DataEffectPool.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataAnimationPool.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
 #include "resources/Shader.h"
 #include "scene/Animation.h"
 #include "scene/CameraPath.h"
@@ -31,9 +28,7 @@ FlagEffect::~FlagEffect() = default;
 
 std::unique_ptr<Effect> FlagEffect::clone() const { return std::make_unique<FlagEffect>(); }
 
-void FlagEffect::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void FlagEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void FlagEffect::reset() {}
 
@@ -49,15 +44,9 @@ void FlagEffect::buildFlags() {
 }
 
 void FlagEffect::resolveResources() {
-    const std::string logoName = parameterGroup->get("vknlogo");
-    logo = VKNDemosys::texturePool->getTexture(logoName);
-    checkResource(logo, "texture", logoName, Missing::StepSkipped);
-    const std::string backgroundName = parameterGroup->get("flagbg");
-    background = VKNDemosys::texturePool->getTexture(backgroundName);
-    checkResource(background, "texture", backgroundName, Missing::Unused);
-    const std::string shaderName = parameterGroup->get("flagshader");
-    flagShader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(flagShader, "shader", shaderName, Missing::StepSkipped);
+    logo = findTexture("vknlogo", Missing::StepSkipped);
+    background = findTexture("flagbg", Missing::Unused);
+    flagShader = findShader("flagshader", Missing::StepSkipped);
     const std::string animationName = parameterGroup->get("flaganim");
     flagAnimation = VKNDemosys::animationPool->get(animationName);
     checkResource(flagAnimation, "animation", animationName, Missing::StepSkipped);
@@ -73,10 +62,8 @@ void FlagEffect::init() {
     material.setShininess(1.0f);
     if (flagAnimation) flagAnimation->setMode(Animation::CatmullRom);
     if (!camera) camera = std::make_unique<CameraPath>(flagAnimation);
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
-    skybox = VKNDemosys::effectPool->get("skybox");
-    if (skybox == this) skybox = nullptr;  // drawing itself would never end
-    checkResource(skybox, "effect", "skybox", Missing::StepSkipped);
+    bindTrackTable(trackNames, tracks);
+    skybox = findEffect("skybox");
 }
 
 void FlagEffect::drawSky(int32_t time) const {

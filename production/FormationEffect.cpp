@@ -1,10 +1,7 @@
 #include "FormationEffect.h"
 
-#include "core/VKNDemosys.h"
-#include "resources/DataObjectPool.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
-#include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
 
@@ -22,16 +19,13 @@ constexpr float secondsPerMs = 0.001f;
 
 std::unique_ptr<Effect> FormationEffect::clone() const { return std::make_unique<FormationEffect>(); }
 
-void FormationEffect::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void FormationEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void FormationEffect::reset() {}
 
 // The source subtree is hidden; the clones join the object's mesh groups.
 bool FormationEffect::cloneDroids() {
-    SceneNode* source = droidObject->getNode(sourceNodeName);
-    checkResource(source, "node", sourceNodeName);
+    SceneNode* source = findNode(droidObject, sourceNodeName, Missing::NotDrawn);
     if (!source) return false;
     droids.clear();
     for (int i = 0; i < FormationSet::droidCount; ++i) {
@@ -45,11 +39,9 @@ bool FormationEffect::cloneDroids() {
 
 void FormationEffect::init() {
     reset();
-    const std::string objectName = parameterGroup->get("droid");
-    droidObject = VKNDemosys::objectPool->get(objectName);
-    checkResource(droidObject, "object", objectName);
+    droidObject = findObject("droid");
     if (droidObject && droids.empty() && !cloneDroids()) droidObject = nullptr;
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
+    bindTrackTable(trackNames, tracks);
     phases = FormationSet::seededPhases(phaseSeed);
 }
 

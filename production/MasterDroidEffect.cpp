@@ -1,15 +1,10 @@
 #include "MasterDroidEffect.h"
 
-#include "core/VKNDemosys.h"
-#include "render/ShaderCache.h"
 #include "render/ShaderColor.h"
-#include "resources/DataObjectPool.h"
-#include "resources/DataShaderPool.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Texture.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
-#include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
 
@@ -25,29 +20,25 @@ const char* const glowInstanceName = "red_glow_instance";
 
 std::unique_ptr<Effect> MasterDroidEffect::clone() const { return std::make_unique<MasterDroidEffect>(); }
 
-void MasterDroidEffect::declareTracks() {
-    declareTrack("zpos");
-    declareTrack("num_passes");
-}
+const Effect::TrackBinding<MasterDroidEffect> MasterDroidEffect::trackTable[] = {
+    {"zpos", &MasterDroidEffect::zpos},
+    {"num_passes", &MasterDroidEffect::numPasses},
+};
+
+void MasterDroidEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void MasterDroidEffect::reset() {}
 
 // Without the glow node or its instance only the glow is skipped; the droid
 // itself needs the object, and the blur its program and targets.
 void MasterDroidEffect::init() {
-    droid = VKNDemosys::objectPool->get(objectName);
-    checkResource(droid, "object", objectName);
-    zpos = getTrack("zpos");
-    ShaderCache* cache = ShaderCache::current();
-    glowInstance = dynamic_cast<ShaderColor*>(cache ? cache->find(glowInstanceName) : nullptr);
-    checkResource(glowInstance, "colour shader instance", glowInstanceName, Missing::StepSkipped);
-    if (droid) checkResource(droid->getNode(glowNodeName), "node", glowNodeName, Missing::StepSkipped);
-    const std::string shaderName = parameterGroup->get("zoom_blend");
-    zoomBlendShader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(zoomBlendShader, "shader", shaderName);
+    droid = objectNamed(objectName);
+    glowInstance = findShaderInstance<ShaderColor>(glowInstanceName, Missing::StepSkipped, "colour shader instance");
+    findNode(droid, glowNodeName);
+    zoomBlendShader = findShader("zoom_blend");
     blurXFbo = findFramebuffer("blurx");
     blurYFbo = findFramebuffer("blury");
-    numPasses = getTrack("num_passes");
+    bindTrackTable(trackTable);
 }
 
 // The seams alone, flat red, into blurx; blury starts from last frame's clear.

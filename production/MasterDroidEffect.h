@@ -27,6 +27,8 @@ public:
     void declareTracks() override;
 
 private:
+    static const TrackBinding<MasterDroidEffect> trackTable[];
+
     void renderGlowingParts(float zpos);
     void drawDroid(int32_t time, float zpos) const;
     void addGlow() const;

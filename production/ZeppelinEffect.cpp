@@ -2,11 +2,6 @@
 
 #include "RobotTransShader.h"
 
-#include "core/DataEffectPool.h"
-#include "core/VKNDemosys.h"
-#include "render/ShaderCache.h"
-#include "resources/DataObjectPool.h"
-#include "resources/DataTexturePool.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
@@ -26,32 +21,20 @@ const char* const skyboxName = "skybox";
 
 std::unique_ptr<Effect> ZeppelinEffect::clone() const { return std::make_unique<ZeppelinEffect>(); }
 
-void ZeppelinEffect::declareTracks() {
-    for (const char* name : trackNames) declareTrack(name);
-}
+void ZeppelinEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void ZeppelinEffect::reset() {}
 
 // Only the arena is needed to draw at all; the balloon, its screen and the
 // sky are each one step of the draw.
 void ZeppelinEffect::init() {
-    arena = VKNDemosys::objectPool->get(arenaName);
-    checkResource(arena, "object", arenaName);
-    balloon = arena ? arena->getNode(balloonName) : nullptr;
-    display = arena ? arena->getNode(displayName) : nullptr;
-    if (arena) {
-        checkResource(balloon, "node", balloonName, Missing::StepSkipped);
-        checkResource(display, "node", displayName, Missing::Unused);
-    }
-    boxWest = VKNDemosys::texturePool->getTexture(boxWestName);
-    checkResource(boxWest, "texture", boxWestName, Missing::Unused);
-    for (int i = 0; i < TrackCount; ++i) tracks[i] = getTrack(trackNames[i]);
-    ShaderCache* cache = ShaderCache::current();
-    screen = dynamic_cast<RobotTransShader*>(cache ? cache->find(screenName) : nullptr);
-    checkResource(screen, "scrolling shader instance", screenName, Missing::StepSkipped);
-    skybox = VKNDemosys::effectPool->get(skyboxName);
-    if (skybox == this) skybox = nullptr;  // drawing itself would never end
-    checkResource(skybox, "effect", skyboxName, Missing::StepSkipped);
+    arena = objectNamed(arenaName);
+    balloon = findNode(arena, balloonName);
+    display = findNode(arena, displayName, Missing::Unused);
+    boxWest = textureNamed(boxWestName, Missing::Unused);
+    bindTrackTable(trackNames, tracks);
+    screen = findShaderInstance<RobotTransShader>(screenName, Missing::StepSkipped, "scrolling shader instance");
+    skybox = findEffect(skyboxName);
 }
 
 float ZeppelinEffect::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
