@@ -11,12 +11,15 @@
 
 std::unique_ptr<Effect> CameraLensEffect::clone() const { return std::make_unique<CameraLensEffect>(); }
 
-void CameraLensEffect::declareTracks() { declareTrack("track_fov"); }
+const Effect::TrackBinding<CameraLensEffect> CameraLensEffect::trackTable[] = {
+    {"track_fov", &CameraLensEffect::fieldOfView}};
+
+void CameraLensEffect::declareTracks() { declareTrackTable(trackTable); }
 
 // The track is kept even without keys: keys that arrive while the demo runs
 // land in it.
 void CameraLensEffect::init() {
-    fieldOfView = getTrack("track_fov");
+    bindTrackTable(trackTable);
     reportedAngle = false;
     if (checkResource(fieldOfView, "track", "track_fov") && fieldOfView->getKeyframes().empty()) {
         say("track 'track_fov' has no keys, the field of view is left as it is");

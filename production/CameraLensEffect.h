@@ -35,6 +35,8 @@ public:
     static float usableAngle(float sampled, float current);
 
 private:
+    static const TrackBinding<CameraLensEffect> trackTable[];
+
     // One line about the instance, in the form of its resource reports.
     void say(const std::string& text) const;
 

@@ -6,10 +6,7 @@
 #include "core/FullscreenQuad.h"
 #include "core/GLError.h"
 #include "core/VKNDemosys.h"
-#include "render/ShaderCache.h"
 #include "resources/DataFBOPool.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Shader.h"
 #include "resources/Texture.h"
@@ -30,18 +27,18 @@ CrowdVUEffect::~CrowdVUEffect() = default;
 
 std::unique_ptr<Effect> CrowdVUEffect::clone() const { return std::make_unique<CrowdVUEffect>(); }
 
-void CrowdVUEffect::declareTracks() {
-    declareTrack("Type");
-    declareTrack("fxparam1");
-    declareTrack("fxparam2");
-}
+const Effect::TrackBinding<CrowdVUEffect> CrowdVUEffect::trackTable[] = {
+    {"Type", &CrowdVUEffect::type},
+    {"fxparam1", &CrowdVUEffect::fxParam1},
+    {"fxparam2", &CrowdVUEffect::fxParam2},
+};
+
+void CrowdVUEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void CrowdVUEffect::init() {
     findResources();
     if (crowd) createMaps();
-    type = getTrack("Type");
-    fxParam1 = getTrack("fxparam1");
-    fxParam2 = getTrack("fxparam2");
+    bindTrackTable(trackTable);
     peaks.reset();
     tableScroll = 0.0f;
     lastUpdate = 0;
@@ -53,17 +50,13 @@ void CrowdVUEffect::init() {
 // Without the crowd nothing is drawn; the analyser and the table each need
 // their own target, program and texture, and only their pattern is skipped.
 void CrowdVUEffect::findResources() {
-    ShaderCache* cache = ShaderCache::current();
-    crowd = dynamic_cast<CrowdShader*>(cache ? cache->find("crowd_shader_instance") : nullptr);
-    checkResource(crowd, "shader instance", "crowd_shader_instance");
+    crowd = findShaderInstance<CrowdShader>("crowd_shader_instance", Missing::NotDrawn);
     crowdBuffer = VKNDemosys::fboPool->hasFBO("crowd_buffer") ? VKNDemosys::fboPool->getFBO("crowd_buffer") : nullptr;
     checkResource(crowdBuffer, "framebuffer object", "crowd_buffer", Missing::StepSkipped);
-    vuShader = VKNDemosys::shaderPool->getShader("crowd_vu");
-    checkResource(vuShader, "shader program", "crowd_vu", Missing::StepSkipped);
-    tableShader = VKNDemosys::shaderPool->getShader("tablefx");
-    checkResource(tableShader, "shader program", "tablefx", Missing::StepSkipped);
-    tableTexture = VKNDemosys::texturePool->getTexture("tabletex");
-    if (checkResource(tableTexture, "texture", "tabletex", Missing::StepSkipped)) tableTexture->setWrap(GL_REPEAT);
+    vuShader = shaderNamed("crowd_vu", Missing::StepSkipped, "shader program");
+    tableShader = shaderNamed("tablefx", Missing::StepSkipped, "shader program");
+    tableTexture = textureNamed("tabletex", Missing::StepSkipped);
+    if (tableTexture) tableTexture->setWrap(GL_REPEAT);
 }
 
 void CrowdVUEffect::createMaps() {

@@ -48,6 +48,7 @@ public:
     void followSeek() { refreshDue = true; }
 
 private:
+    static const TrackBinding<CrowdVUEffect> trackTable[];
 
     void findResources();
     void createMaps();

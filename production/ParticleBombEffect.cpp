@@ -1,7 +1,5 @@
 #include "ParticleBombEffect.h"
 
-#include "core/VKNDemosys.h"
-#include "resources/DataObjectPool.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
@@ -19,9 +17,13 @@ constexpr int barrels[] = {2, 5};
 
 std::unique_ptr<Effect> ParticleBombEffect::clone() const { return std::make_unique<ParticleBombEffect>(); }
 
+const Effect::TrackBinding<ParticleBombEffect> ParticleBombEffect::trackTable[] = {
+    {"boom", &ParticleBombEffect::boomTrack}};
+
+// The poses first, then the rest.
 void ParticleBombEffect::declareTracks() {
-    for (const char* name : poseTrackNames) declareTrack(name);
-    declareTrack("boom");
+    declareTrackTable(poseTrackNames);
+    declareTrackTable(trackTable);
 }
 
 void ParticleBombEffect::preDraw(int32_t) {}
@@ -32,16 +34,14 @@ void ParticleBombEffect::reset() {}
 
 // A missing tank part only loses its pose (and, for a barrel, its tracers).
 void ParticleBombEffect::init() {
-    arena = VKNDemosys::objectPool->get(arenaName);
-    checkResource(arena, "object", arenaName);
+    arena = objectNamed(arenaName);
     for (int i = 0; i < partCount; ++i) {
-        parts[i] = arena ? arena->getNode(partNames[i]) : nullptr;
-        if (arena) checkResource(parts[i], "node", partNames[i], Missing::StepSkipped);
+        parts[i] = findNode(arena, partNames[i]);
         animationTimes[i] = 0.0f;
         if (arena) arena->setTimeSource(partNames[i], &animationTimes[i]);
-        poseTracks[i] = getTrack(poseTrackNames[i]);
     }
-    boomTrack = getTrack("boom");
+    bindTrackTable(poseTrackNames, poseTracks);
+    bindTrackTable(trackTable);
     tracers = {};
 }
 

@@ -30,6 +30,8 @@ public:
     void declareTracks() override;
 
 private:
+    static const TrackBinding<ParticleBombEffect> trackTable[];
+
     static constexpr int partCount = 6;
     static constexpr float tracerWidth = 6.0f;
 

@@ -1,13 +1,10 @@
 #include "ParticleFormation.h"
 
 #include "core/VKNDemosys.h"
-#include "resources/DataObjectPool.h"
-#include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
 #include "resources/Shader.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
-#include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
 
@@ -46,8 +43,7 @@ void ParticleFormation::layCarpet(ParticleBuffer& carpet, const Vec3& lo, const 
 }
 
 bool ParticleFormation::buildCarpet() {
-    SceneNode* floor = scene ? scene->getNode(floorName) : nullptr;
-    if (scene) checkResource(floor, "node", floorName);
+    SceneNode* floor = findNode(scene, floorName, Missing::NotDrawn);
     if (!floor || !particles.create(gridSize, gridSize, false)) return false;
     particles.setPointSize(spriteSize);
     layCarpet(particles, floor->worldBoundsMin(), floor->worldBoundsMax());
@@ -57,16 +53,10 @@ bool ParticleFormation::buildCarpet() {
 
 void ParticleFormation::init() {
     reset();
-    const std::string spriteName = parameterGroup->get("sprite");
-    sprite = VKNDemosys::texturePool->getTexture(spriteName);
-    checkResource(sprite, "texture", spriteName);
-    const std::string shaderName = parameterGroup->get("shader");
-    shader = VKNDemosys::shaderPool->getShader(shaderName);
-    checkResource(shader, "shader", shaderName);
-    const std::string sceneName = parameterGroup->get("scene");
-    scene = VKNDemosys::objectPool->get(sceneName);
-    checkResource(scene, "object", sceneName);
-    checkResource(VKNDemosys::texturePool->getTexture(overlayName), "texture", overlayName, Missing::StepSkipped);
+    sprite = findTexture("sprite");
+    shader = findShader("shader");
+    scene = findObject("scene");
+    textureNamed(overlayName, Missing::StepSkipped);
     if (!built) built = buildCarpet();
 }
 

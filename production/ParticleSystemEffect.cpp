@@ -1,9 +1,5 @@
 #include "ParticleSystemEffect.h"
 
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
-#include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
 
@@ -22,15 +18,9 @@ void ParticleSystemEffect::reset() { time = 0.0f; }
 
 void ParticleSystemEffect::init() {
     reset();
-    const std::string particleName = parameterGroup->get("particleshader");
-    particleShader = VKNDemosys::shaderPool->getShader(particleName);
-    checkResource(particleShader, "shader", particleName, Missing::Unused);
-    const std::string spriteName = parameterGroup->get("particlespriteshader");
-    spriteShader = VKNDemosys::shaderPool->getShader(spriteName);
-    checkResource(spriteShader, "shader", spriteName);
-    const std::string textureName = parameterGroup->get("texture");
-    texture = VKNDemosys::texturePool->getTexture(textureName);
-    checkResource(texture, "texture", textureName);
+    particleShader = findShader("particleshader", Missing::Unused);
+    spriteShader = findShader("particlespriteshader");
+    texture = findTexture("texture");
     if (particles.create(gridSize, gridSize, true)) particles.randomise();
 }
 

@@ -1,7 +1,6 @@
 #include "SkyboxEffect.h"
 
 #include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
 #include "resources/Shader.h"
 #include "resources/Texture.h"
@@ -48,11 +47,8 @@ void SkyboxEffect::init() {
     position = {toFloat(parameterGroup->get("xpos")), toFloat(parameterGroup->get("ypos")),
                 toFloat(parameterGroup->get("zpos"))};
     const std::string shaderName = parameterGroup->get("shader");
-    shader = nullptr;
-    if (!shaderName.empty() && shaderName != "none") {
-        shader = VKNDemosys::shaderPool->getShader(shaderName);
-        checkResource(shader, "shader program", shaderName, Missing::Unused);
-    }
+    const bool namesNoShader = shaderName.empty() || shaderName == "none";
+    shader = namesNoShader ? nullptr : shaderNamed(shaderName, Missing::Unused, "shader program");
 }
 
 // The bottom face is optional; without any other face there is no cube.

@@ -1,8 +1,6 @@
 #include "TextwriterEffect.h"
 
 #include "core/Random.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataTexturePool.h"
 #include "resources/Texture.h"
 #include "script/ParameterGroup.h"
 #include "script/TextConversion.h"
@@ -27,24 +25,24 @@ constexpr int counterLimit = 1000000;
 
 std::unique_ptr<Effect> TextwriterEffect::clone() const { return std::make_unique<TextwriterEffect>(); }
 
-void TextwriterEffect::declareTracks() {
-    declareTrack("start");
-    declareTrack("random");
-}
+const Effect::TrackBinding<TextwriterEffect> TextwriterEffect::trackTable[] = {
+    {"start", &TextwriterEffect::startTrack},
+    {"random", &TextwriterEffect::randomTrack},
+};
+
+void TextwriterEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void TextwriterEffect::reset() {}
 
 void TextwriterEffect::init() {
-    const std::string fontName = parameterGroup->get("font");
-    font = VKNDemosys::texturePool->getTexture(fontName);
-    if (!checkResource(font, "texture", fontName)) return;
+    font = findTexture("font");
+    if (!font) return;
     font->setEnvMode(GL_MODULATE);
     readParameters();
     setUpBox();
     if (text == "random") generateLines();
     box->setText(text);
-    startTrack = getTrack("start");
-    randomTrack = getTrack("random");
+    bindTrackTable(trackTable);
 }
 
 void TextwriterEffect::readParameters() {

@@ -32,6 +32,8 @@ public:
     const TextBox* getBox() const { return box.get(); }
 
 private:
+    static const TrackBinding<TextwriterEffect> trackTable[];
+
     void readParameters();
     void setUpBox();
     void generateLines();

@@ -3,7 +3,6 @@
 #include "ScaleVolumMeterShader.h"
 
 #include "core/VKNDemosys.h"
-#include "resources/DataObjectPool.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 #include "time/Timer.h"
@@ -12,20 +11,20 @@
 
 std::unique_ptr<Effect> VolumMetersEffect::clone() const { return std::make_unique<VolumMetersEffect>(); }
 
-void VolumMetersEffect::declareTracks() { declareTrack("volsize"); }
+const Effect::TrackBinding<VolumMetersEffect> VolumMetersEffect::trackTable[] = {
+    {"volsize", &VolumMetersEffect::volSize}};
+
+void VolumMetersEffect::declareTracks() { declareTrackTable(trackTable); }
 
 void VolumMetersEffect::init() {
-    arena = VKNDemosys::objectPool->get("arena");
+    arena = objectNamed("arena", Missing::NotDrawn, "3D object");
     bars.clear();
-    meterGroup = nullptr;
-    if (checkResource(arena, "3D object", "arena")) {
-        findBars();
-        meterGroup = arena->getNode("Volumeters");
-        if (checkResource(meterGroup, "node", "Volumeters", Missing::StepSkipped)) meterGroup->setVisible(false, true);
-    }
+    if (arena) findBars();
+    meterGroup = findNode(arena, "Volumeters");
+    if (meterGroup) meterGroup->setVisible(false, true);
     peaks.reset();
     values.fill(0.0f);
-    volSize = getTrack("volsize");
+    bindTrackTable(trackTable);
 }
 
 // Bars are numbered from 0 without gaps; the first missing number ends them.

@@ -37,6 +37,8 @@ public:
     static float nextScale(float scale, float value, int32_t delta);
 
 private:
+    static const TrackBinding<VolumMetersEffect> trackTable[];
+
     void findBars();
 
     Scene* arena = nullptr;
