@@ -34,9 +34,13 @@ public:
 
 using Missing = LookupEffect::Missing;
 
+// The pool a call reads.
+enum Pool { Shaders, Textures, Objects, Framebuffers };
+
 struct Lookup {
     const char* call;
     std::function<const void*(const LookupEffect&)> find;
+    Pool pool;
     // What the call prints when the pools are empty.
     std::string missingReport;
 };
@@ -45,23 +49,24 @@ const std::string fboLine = "FrameBufferObject::getFBO(f) cannot find the reques
 
 const Lookup lookups[] = {
     {"findShader", [](const LookupEffect& e) { return e.findShader("program"); },
-     "probe (ProbeEffect): shader 's' not found, not drawn\n"},
+     Shaders, "probe (ProbeEffect): shader 's' not found, not drawn\n"},
     {"findShader, a step", [](const LookupEffect& e) { return e.findShader("program", Missing::StepSkipped); },
-     "probe (ProbeEffect): shader 's' not found, that part is skipped\n"},
+     Shaders, "probe (ProbeEffect): shader 's' not found, that part is skipped\n"},
     {"findTexture, unused", [](const LookupEffect& e) { return e.findTexture("picture", Missing::Unused); },
-     "probe (ProbeEffect): texture 't' not found, unused\n"},
+     Textures, "probe (ProbeEffect): texture 't' not found, unused\n"},
     {"findObject", [](const LookupEffect& e) { return e.findObject("scene"); },
-     "probe (ProbeEffect): object 'o' not found, not drawn\n"},
+     Objects, "probe (ProbeEffect): object 'o' not found, not drawn\n"},
     {"findFramebuffer", [](const LookupEffect& e) { return e.findFramebuffer("target"); },
-     fboLine + "probe (ProbeEffect): framebuffer 'f' not found, not drawn\n"},
-    {"shaderNamed, own word", [](const LookupEffect& e) { return e.shaderNamed("s", Missing::Unused, "shader program"); },
-     "probe (ProbeEffect): shader program 's' not found, unused\n"},
+     Framebuffers, fboLine + "probe (ProbeEffect): framebuffer 'f' not found, not drawn\n"},
+    {"shaderNamed, own word",
+     [](const LookupEffect& e) { return e.shaderNamed("s", Missing::Unused, "shader program"); },
+     Shaders, "probe (ProbeEffect): shader program 's' not found, unused\n"},
     {"textureNamed", [](const LookupEffect& e) { return e.textureNamed("t"); },
-     "probe (ProbeEffect): texture 't' not found, not drawn\n"},
+     Textures, "probe (ProbeEffect): texture 't' not found, not drawn\n"},
     {"objectNamed, own word", [](const LookupEffect& e) { return e.objectNamed("o", Missing::NotDrawn, "3D object"); },
-     "probe (ProbeEffect): 3D object 'o' not found, not drawn\n"},
+     Objects, "probe (ProbeEffect): 3D object 'o' not found, not drawn\n"},
     {"framebufferNamed, a step", [](const LookupEffect& e) { return e.framebufferNamed("f", Missing::StepSkipped); },
-     fboLine + "probe (ProbeEffect): framebuffer 'f' not found, that part is skipped\n"},
+     Framebuffers, fboLine + "probe (ProbeEffect): framebuffer 'f' not found, that part is skipped\n"},
 };
 
 class EffectLookup : public EffectHarness {
@@ -70,7 +75,7 @@ protected:
 };
 
 TEST_F(EffectLookup, FindsWhatThePoolsHoldWithoutAWord) {
-    const void* held[] = {
+    const void* held[] = {  // by Pool
         addShader("s", "void main() { gl_Position = gl_Vertex; }", "void main() { gl_FragColor = vec4(1.0); }"),
         addTexture("t", 1, 1, {{255, 255, 255, 255}}),
         nullptr,
@@ -80,12 +85,10 @@ TEST_F(EffectLookup, FindsWhatThePoolsHoldWithoutAWord) {
     held[2] = object.get();
     objects.add("o", std::move(object));
     const LookupEffect& effect = makeEffect<LookupEffect>("probe", "ProbeEffect", namesOfAll);
-    // The pool each call reads, in the order of the table.
-    const int pool[] = {0, 0, 1, 2, 3, 0, 1, 2, 3};
-    for (size_t i = 0; i < std::size(lookups); ++i) {
-        SCOPED_TRACE(lookups[i].call);
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.call);
         CaptureStdout log;
-        EXPECT_EQ(lookups[i].find(effect), held[pool[i]]);
+        EXPECT_EQ(lookup.find(effect), held[lookup.pool]);
         EXPECT_EQ(log.text(), "");
     }
 }
