@@ -1,19 +1,17 @@
 #include "core/DrawCycleGuard.h"
 
 #include "core/Effect.h"
+#include "core/Log.h"
 #include "script/ParameterGroup.h"
-
-#include <iostream>
 
 namespace {
 
 // In the form of the effects' own reports: "<instance> (<class>): ...".
 void reportCycle(const Effect& effect) {
     const ParameterGroup* group = effect.getParameterGroup();
-    std::cout << (group ? group->getName() : std::string("effect")) << " ("
-              << (group ? group->get("class") : std::string("NULL"))
-              << "): drawn again inside its own draw through the instances it draws, that draw is skipped"
-              << std::endl;
+    Log() << (group ? group->getName() : std::string("effect")) << " ("
+          << (group ? group->get("class") : std::string("NULL"))
+          << "): drawn again inside its own draw through the instances it draws, that draw is skipped";
 }
 
 }  // namespace

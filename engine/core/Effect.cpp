@@ -1,16 +1,15 @@
 #include "core/Effect.h"
 
+#include "core/Log.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataFBOPool.h"
 #include "script/ParameterGroup.h"
 #include "time/TrackInterpolate.h"
 #include "time/TrackSet.h"
 
-#include <iostream>
-
 void Effect::preDraw(int32_t) {}
 
-void Effect::draw(int32_t, int32_t) { std::cout << "Fallback draw method! This should never happen!" << std::endl; }
+void Effect::draw(int32_t, int32_t) { Log() << "Fallback draw method! This should never happen!"; }
 
 void Effect::postDraw(int32_t) {}
 
@@ -19,7 +18,7 @@ void Effect::init() {}
 void Effect::reset() {}
 
 void Effect::musicEvent() {
-    std::cout << "Fallback music event method called! This should never happen!" << std::endl;
+    Log() << "Fallback music event method called! This should never happen!";
 }
 
 std::unique_ptr<Effect> Effect::clone() const { return std::make_unique<Effect>(); }
@@ -49,8 +48,8 @@ bool Effect::checkResource(const void* resource, const std::string& kind, const 
                            Missing missing) const {
     if (resource) return true;
     const std::string className = parameterGroup ? parameterGroup->get("class") : std::string("NULL");
-    std::cout << instanceName() << " (" << className << "): " << kind << " '" << name << "' not found, "
-              << consequenceText(static_cast<int>(missing)) << std::endl;
+    Log() << instanceName() << " (" << className << "): " << kind << " '" << name << "' not found, "
+          << consequenceText(static_cast<int>(missing));
     return false;
 }
 
