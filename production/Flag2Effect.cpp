@@ -2,6 +2,7 @@
 
 #include "FlagMesh.h"
 
+#include "core/Log.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
@@ -9,8 +10,6 @@
 #include "script/ParameterGroup.h"
 
 #include <GL/glew.h>
-
-#include <iostream>
 
 Flag2Effect::Flag2Effect() = default;
 
@@ -25,7 +24,7 @@ void Flag2Effect::reset() {}
 void Flag2Effect::musicEvent() {}
 
 void Flag2Effect::init() {
-    std::cout << "Flag2Effect::init()" << std::endl;
+    Log() << "Flag2Effect::init()";
     reset();
     for (auto& flag : flags) flag = std::make_unique<FlagMesh>(1.0f, 0.5f, 64, 64);
     const std::string logoName = parameterGroup->get("vknlogo");
