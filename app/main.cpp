@@ -172,6 +172,7 @@ bool runTimedemo(const RenderRange& range, const std::string& chartPath, VKNDemo
     timedemo.start();
     demosys.run();
     demosys.setFrameHook(nullptr);
+    // The report is what --timedemo produces, not a log line: it goes to standard output as it stands.
     const bool complete = timedemo.report(std::cout, screen.width, screen.height);
     if (chartPath.empty()) return complete;
     return timedemo.writeChart(chartPath, screen.width, screen.height, rendererName()) && complete;
@@ -261,7 +262,7 @@ int main(int argc, char** argv) {
         return commandLineExit;
     }
     if (options.help) {
-        std::cout << CommandLine::usage();
+        std::cout << CommandLine::usage();  // the output --help asks for, not a log line
         return 0;
     }
 
