@@ -5,6 +5,7 @@
 #include "DevKeys.h"
 
 #include "core/DataEffectPool.h"
+#include "core/Log.h"
 #include "core/ResourceLoader.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataFBOPool.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 
 namespace {
 
@@ -53,16 +53,16 @@ void DevMode::attach() {
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     demosys.setFrameStartHook([this] { onFrameStart(); });
     demosys.setKeyHook([this](int key) { onKey(key); });
-    std::cout << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
-              << "Home, R, E, V, P, Escape" << std::endl;
+    Log() << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
+          << "Home, R, E, V, P, Escape";
     // The start-up runs the clock only for a script that plays music.
     if (VKNDemosys::systemBlock("sound").get("play") != "1")
-        std::cout << "The script plays no music, so the demo starts paused: Space runs the clock" << std::endl;
+        Log() << "The script plays no music, so the demo starts paused: Space runs the clock";
 }
 
 bool DevMode::saveTimeline() {
     if (!timeline) {
-        std::cout << "The script's paths name no tracks directory: no timeline to save" << std::endl;
+        Log() << "The script's paths name no tracks directory: no timeline to save";
         return false;
     }
     return timeline->save(*VKNDemosys::tracks);
@@ -140,10 +140,9 @@ void DevMode::seekTo(uint32_t timeMs) {
 void DevMode::writePackingScript(const ResourceLoader& loader) {
     const char* file = "pack.sh";
     if (loader.writePackingScript("7zz", file)) {
-        std::cout << "Wrote " << file << ": sh " << file << " packs the script's resources into resources.7z"
-                  << std::endl;
+        Log() << "Wrote " << file << ": sh " << file << " packs the script's resources into resources.7z";
     } else {
-        std::cout << "Cannot write " << file << std::endl;
+        Log() << "Cannot write " << file;
     }
 }
 

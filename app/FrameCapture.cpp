@@ -5,6 +5,8 @@
 #include "PngFrameSink.h"
 #include "VideoFrameSink.h"
 
+#include "core/Log.h"
+
 #include <GL/glew.h>
 #include <unistd.h>
 
@@ -92,7 +94,7 @@ bool FrameCapture::open(const SoundData* song) {
         sink = openVideo(song);
         if (!sink) return false;
     }
-    std::cout << "Capturing " << range.describe() << " at " << width << "x" << height << " to " << path << std::endl;
+    Log() << "Capturing " << range.describe() << " at " << width << "x" << height << " to " << path;
     writer = std::make_unique<FrameWriter>(std::move(sink), width, height);
     progress = std::make_unique<CaptureProgress>(std::cerr, range.preRollFrames + range.frames,
                                                  isatty(STDERR_FILENO) != 0);
@@ -119,7 +121,7 @@ std::unique_ptr<FrameSink> FrameCapture::openVideo(const SoundData* song) {
         }
         settings.audioPath = music.getPath();
     } else {
-        std::cout << "The production plays no music: the video has no sound" << std::endl;
+        Log() << "The production plays no music: the video has no sound";
     }
     auto sink = std::make_unique<VideoFrameSink>();
     if (!sink->start(ffmpeg, settings)) {
@@ -162,13 +164,13 @@ bool FrameCapture::finish() {
     const uint32_t written = writer->written();
     progress->finish(preRolled + written, elapsedSeconds());
     if (stored && written == range.frames) {
-        std::cout << "Captured " << written << " frames to " << path << std::endl;
+        Log() << "Captured " << written << " frames to " << path;
         return true;
     }
     const std::string reason = !stored ? writer->getError()
                                : InterruptFlag::raised() ? std::string("interrupted")
                                                          : std::string("the demo was ended");
-    std::cout << "Capture stopped (" << reason << "): " << written << " of " << range.frames << " frames written to "
-              << path << std::endl;
+    Log() << "Capture stopped (" << reason << "): " << written << " of " << range.frames << " frames written to "
+          << path;
     return false;
 }

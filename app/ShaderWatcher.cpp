@@ -1,12 +1,11 @@
 #include "ShaderWatcher.h"
 
+#include "core/Log.h"
 #include "resources/DataShaderPool.h"
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
 #include "resources/ShaderBuilder.h"
 #include "script/ParameterGroup.h"
-
-#include <iostream>
 
 ShaderWatcher::ShaderWatcher(ShaderBuilder::SourceLoader loader) : load(std::move(loader)) {
     if (!load) load = [](const std::string& name) { return loadTextFile(name, Files); };
@@ -76,10 +75,10 @@ void ShaderWatcher::rebuild(const std::string& alias, Program& program, DataShad
     }
     ShaderBuilder builder = stampingBuilder(files);
     if (builder.rebuildShader(*shader, directory, program.items)) {
-        std::cout << "Shader '" << alias << "' rebuilt from " << base << std::endl;
+        Log() << "Shader '" << alias << "' rebuilt from " << base;
     } else {
-        std::cout << "Shader '" << alias << "' not rebuilt, keeping the previous program:" << std::endl
-                  << builder.getMessage() << std::endl;
+        Log() << "Shader '" << alias << "' not rebuilt, keeping the previous program:";
+        Log() << builder.getMessage();
     }
     program.files = std::move(files);
 }

@@ -2,12 +2,12 @@
 
 #include "DevKeys.h"
 
+#include "core/Log.h"
 #include "time/EditorKeys.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 
 #include <algorithm>
-#include <iostream>
 
 SyncLink::SyncLink(TrackContainer& tracks, Timer& clock, std::function<bool()> save)
     : tracks(tracks), clock(clock), save(std::move(save)) {}
@@ -20,8 +20,7 @@ void SyncLink::collectTracks() {
             TrackInterpolate& track = set->getTrackAt(i);
             const std::string name = instance + ":" + track.getName();
             if (name.size() > sync_protocol::maxTrackNameSize) {
-                std::cout << "Sync: track name too long for the editor, not linked: " << name.substr(0, 64) << "..."
-                          << std::endl;
+                Log() << "Sync: track name too long for the editor, not linked: " << name.substr(0, 64) << "...";
                 continue;
             }
             names.push_back(name);
@@ -48,7 +47,7 @@ bool SyncLink::connect(const std::string& host, uint16_t port) {
     pending.clear();
     reportedRow = UINT32_MAX;
     if (!connection.open(host, port, timeoutMs)) {
-        std::cout << "Sync: " << connection.getError() << "; playing with the demo's own tracks" << std::endl;
+        Log() << "Sync: " << connection.getError() << "; playing with the demo's own tracks";
         return false;
     }
     for (const std::string& name : names) {
@@ -57,15 +56,14 @@ bool SyncLink::connect(const std::string& host, uint16_t port) {
             return false;
         }
     }
-    std::cout << "Sync: linked to the editor at " << host << ":" << port << ", " << names.size() << " tracks"
-              << std::endl;
+    Log() << "Sync: linked to the editor at " << host << ":" << port << ", " << names.size() << " tracks";
     return true;
 }
 
 void SyncLink::drop(const std::string& why) {
     connection.close();
     pending.clear();
-    std::cout << "Sync: " << why << "; the link is closed, playing on with the tracks as they are" << std::endl;
+    Log() << "Sync: " << why << "; the link is closed, playing on with the tracks as they are";
 }
 
 // What arrived is applied even when the editor hung up right after sending
@@ -118,7 +116,7 @@ void SyncLink::handle(const sync_protocol::Message& message) {
 
 void SyncLink::setKey(const sync_protocol::Message& message) {
     if (message.track >= byIndex.size()) {
-        std::cout << "Sync: key for unknown track " << message.track << " ignored" << std::endl;
+        Log() << "Sync: key for unknown track " << message.track << " ignored";
         return;
     }
     TrackInterpolate& track = *byIndex[message.track];
@@ -126,8 +124,8 @@ void SyncLink::setKey(const sync_protocol::Message& message) {
     InterpolateKeyframe keyframe;
     const InterpolateKeyframe* was = (fromEditor[message.track] ? timeline : track).findKeyframe(message.row);
     if (!EditorKeys::keyframeOf(message.row, message.value, message.keyType, was, keyframe)) {
-        std::cout << "Sync: key of unknown type " << static_cast<int>(message.keyType) << " on "
-                  << names[message.track] << " ignored" << std::endl;
+        Log() << "Sync: key of unknown type " << static_cast<int>(message.keyType) << " on "
+              << names[message.track] << " ignored";
         return;
     }
     if (message.row > lastRow()) {
@@ -147,13 +145,12 @@ void SyncLink::setKey(const sync_protocol::Message& message) {
 void SyncLink::refuseLateKey(uint32_t track) {
     if (refusedLate[track]) return;
     refusedLate[track] = true;
-    std::cout << "Sync: keys after row " << lastRow() << ", where the show stops, are not taken on " << names[track]
-              << std::endl;
+    Log() << "Sync: keys after row " << lastRow() << ", where the show stops, are not taken on " << names[track];
 }
 
 void SyncLink::deleteKey(const sync_protocol::Message& message) {
     if (message.track >= byIndex.size()) {
-        std::cout << "Sync: deletion on unknown track " << message.track << " ignored" << std::endl;
+        Log() << "Sync: deletion on unknown track " << message.track << " ignored";
         return;
     }
     byIndex[message.track]->removeKeyframe(message.row);

@@ -5,6 +5,8 @@
 #include "InterruptFlag.h"
 #include "SectionReport.h"
 
+#include "core/Log.h"
+
 #include <ctime>
 #include <iostream>
 
@@ -51,9 +53,9 @@ bool Timedemo::report(std::ostream& out, int width, int height) const {
 bool Timedemo::writeChart(const std::string& path, int width, int height, const std::string& renderer) const {
     const FrameTimeChart chart(frameTimes, range.from, range.fps, {width, height, renderer, currentDate()});
     if (!chart.save(path)) {
-        std::cerr << "Cannot write the frame-time chart '" << path << "'" << std::endl;
+        Log(Log::Error) << "Cannot write the frame-time chart '" << path << "'";
         return false;
     }
-    std::cout << "Frame-time chart: " << path << std::endl;
+    Log() << "Frame-time chart: " << path;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "TimelineFile.h"
 
+#include "core/Log.h"
 #include "time/TimelineParser.h"
 #include "time/TimelineSave.h"
 #include "time/TimelineText.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -49,7 +49,7 @@ bool TimelineFile::read(std::string& text) {
     std::ostringstream content;
     content << in.rdbuf();
     if (!in) {
-        std::cout << "Timeline '" << path << "' cannot be read" << std::endl;
+        Log() << "Timeline '" << path << "' cannot be read";
         return false;
     }
     text = content.str();
@@ -65,13 +65,12 @@ bool TimelineFile::apply(TrackContainer& live, const TrackStorage::TargetLookup&
     auto edited = std::make_unique<TrackContainer>();
     TimelineParser parser;
     if (!parser.parse(text, *edited)) {
-        std::cout << "Timeline '" << path << "' not applied: " << parser.getError() << std::endl;
+        Log() << "Timeline '" << path << "' not applied: " << parser.getError();
         return false;
     }
     const std::string editedLayout = TrackUpdate::layout(*edited);
     if (applied && editedLayout != layout) {
-        std::cout << "Timeline '" << path << "' adds or removes instances or tracks: restart the demo to use it"
-                  << std::endl;
+        Log() << "Timeline '" << path << "' adds or removes instances or tracks: restart the demo to use it";
         return false;
     }
     if (!applyEdited(*edited, live, lookup)) return false;
@@ -88,13 +87,13 @@ bool TimelineFile::applyEdited(const TrackContainer& edited, TrackContainer& liv
                                const TrackStorage::TargetLookup& lookup) {
     const KeptTracks kept = lastText ? changedTracks(*lastText, live) : KeptTracks();
     if (!TrackUpdate::apply(edited, live, lookup)) {
-        std::cout << "Timeline '" << path << "' not applied: its start/stop keyframes do not alternate" << std::endl;
+        Log() << "Timeline '" << path << "' not applied: its start/stop keyframes do not alternate";
         return false;
     }
     for (const auto& [track, keys] : kept) track->replaceKeyframes(keys);
     if (!kept.empty()) {
-        std::cout << "Timeline '" << path << "': the editor's keys stay in " << kept.size()
-                  << (kept.size() == 1 ? " track" : " tracks") << " until the next save" << std::endl;
+        Log() << "Timeline '" << path << "': the editor's keys stay in " << kept.size()
+              << (kept.size() == 1 ? " track" : " tracks") << " until the next save";
     }
     return true;
 }
@@ -102,45 +101,44 @@ bool TimelineFile::applyEdited(const TrackContainer& edited, TrackContainer& liv
 bool TimelineFile::start(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {
     watching = FileStamp::of(path).exists;
     if (!watching) {
-        std::cout << "No timeline text at '" << path
-                  << "': live editing of the timeline is off, the compiled tracks play as they are" << std::endl;
+        Log() << "No timeline text at '" << path
+              << "': live editing of the timeline is off, the compiled tracks play as they are";
         return false;
     }
     if (!apply(live, lookup)) return false;
-    std::cout << "Timeline '" << path << "' applied; edits are followed" << std::endl;
+    Log() << "Timeline '" << path << "' applied; edits are followed";
     return true;
 }
 
 void TimelineFile::poll(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {
     if (!watching || FileStamp::of(path) == stamp) return;
-    if (apply(live, lookup)) std::cout << "Timeline '" << path << "' reloaded" << std::endl;
+    if (apply(live, lookup)) Log() << "Timeline '" << path << "' reloaded";
 }
 
 bool TimelineFile::save(const TrackContainer& live) {
     if (!watching) {
-        std::cout << "No timeline text at '" << path << "': nothing saved" << std::endl;
+        Log() << "No timeline text at '" << path << "': nothing saved";
         return false;
     }
     if (!current || !(FileStamp::of(path) == stamp)) {
-        std::cout << "Timeline '" << path << "' not saved: it holds a change the demo has not taken; save that file "
-                  << "again so the demo reloads it, or restart the demo (the editor's keys stay in the demo)"
-                  << std::endl;
+        Log() << "Timeline '" << path << "' not saved: it holds a change the demo has not taken; save that file "
+              << "again so the demo reloads it, or restart the demo (the editor's keys stay in the demo)";
         return false;
     }
     std::string text;
     if (!read(text)) return false;
     TimelineWriter writer;
     if (!writer.merge(text, live)) {
-        std::cout << "Timeline '" << path << "' not saved: " << writer.getError() << std::endl;
+        Log() << "Timeline '" << path << "' not saved: " << writer.getError();
         return false;
     }
     if (writer.getText() == text) {
-        std::cout << "Timeline '" << path << "' already holds every key: nothing written" << std::endl;
+        Log() << "Timeline '" << path << "' already holds every key: nothing written";
         return true;
     }
     TimelineSave file;
     if (!file.write(path, writer.getText())) {
-        std::cout << "Timeline '" << path << "' not saved, the file is as it was: " << file.getError() << std::endl;
+        Log() << "Timeline '" << path << "' not saved, the file is as it was: " << file.getError();
         return false;
     }
     auto saved = std::make_unique<TrackContainer>();
@@ -148,6 +146,6 @@ bool TimelineFile::save(const TrackContainer& live) {
     stamp = FileStamp::of(path);
     layout = TrackUpdate::layout(*saved);
     lastText = std::move(saved);
-    std::cout << "Timeline saved to '" << path << "'" << std::endl;
+    Log() << "Timeline saved to '" << path << "'";
     return true;
 }

@@ -43,6 +43,7 @@
 #include "VolumMetersEffect.h"
 #include "ZeppelinEffect.h"
 
+#include "core/Log.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/ResourceAccess.h"
@@ -117,10 +118,10 @@ std::unique_ptr<VKNGui> runLauncher() {
 void reportMissingArchive() {
     if (resourceArchiveOpened()) return;
     std::error_code ignored;
-    std::cerr << "Cannot open the resource archive resources.7z in " << std::filesystem::current_path(ignored).string()
-              << " (missing or damaged): run halvane from build/, where the build writes it, or lay the resources "
-                 "out with 'tools/dev.sh --layout' and run 'cd build/dev && ../halvane --files'"
-              << std::endl;
+    Log(Log::Error) << "Cannot open the resource archive resources.7z in "
+                    << std::filesystem::current_path(ignored).string()
+                    << " (missing or damaged): run halvane from build/, where the build writes it, or lay the "
+                       "resources out with 'tools/dev.sh --layout' and run 'cd build/dev && ../halvane --files'";
 }
 
 // A signal decides the status whatever the run reached.
@@ -171,6 +172,7 @@ bool runTimedemo(const RenderRange& range, const std::string& chartPath, VKNDemo
     timedemo.start();
     demosys.run();
     demosys.setFrameHook(nullptr);
+    // The report is what --timedemo produces, not a log line: it goes to standard output as it stands.
     const bool complete = timedemo.report(std::cout, screen.width, screen.height);
     if (chartPath.empty()) return complete;
     return timedemo.writeChart(chartPath, screen.width, screen.height, rendererName()) && complete;
@@ -180,7 +182,7 @@ bool runCapture(const std::string& path, const RenderRange& range, const SoundDa
                 const ScreenSettings& screen) {
     FrameCapture capture(path, range, screen.width, screen.height);
     if (!capture.open(song)) {
-        std::cerr << capture.getError() << std::endl;
+        Log(Log::Error) << capture.getError();
         return false;
     }
     demosys.setFrameHook([&capture] {
@@ -202,12 +204,12 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
     }
     RenderRange range;
     if (!range.resolve(options, VKNDemosys::scriptStart().getTotal(), VKNDemosys::scriptStop().getTotal())) {
-        std::cerr << range.getError() << std::endl;
+        Log(Log::Error) << range.getError();
         demosys.shutdown();
         return commandLineExit;
     }
     const SoundData* song = songOf(*VKNDemosys::timer);
-    std::cout << range.describeStart() << std::flush;
+    Log::text(range.describeStart());
     VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.origin,
                                                          range.firstFrame - range.preRollFrames);
     const bool complete = options.timedemo ? runTimedemo(range, options.chartPath, demosys, screen)
@@ -256,18 +258,18 @@ int main(int argc, char** argv) {
 
     CommandLine options;
     if (!options.parse(argc, argv)) {
-        std::cerr << options.getError() << std::endl;
+        Log(Log::Error) << options.getError();
         return commandLineExit;
     }
     if (options.help) {
-        std::cout << CommandLine::usage();
+        std::cout << CommandLine::usage();  // the output --help asks for, not a log line
         return 0;
     }
 
     std::string targetError;
     if (!options.capturePath.empty() &&
         !FrameCapture::prepareTarget(options.capturePath, options.width, options.height, targetError)) {
-        std::cerr << targetError << std::endl;
+        Log(Log::Error) << targetError;
         return commandLineExit;
     }
 
@@ -280,12 +282,12 @@ int main(int argc, char** argv) {
         launcher = runLauncher();
         applyLauncherChoice(settings);
         if (LauncherChoice::getQuit()) {
-            std::cout << "Quit demo" << std::endl;
+            Log() << "Quit demo";
             return exitStatus(0);
         }
     }
 
-    std::cout << "Run demo" << std::endl;
+    Log() << "Run demo";
     VKNDemosys demosys(options.remainingCount(), options.remainingArguments());
     VKNDemosys::setProgressBar(std::make_unique<HalvaneProgressBar>());
     VKNDemosys::setShaderCache(std::make_unique<HalvaneShaderCache>());

@@ -1,6 +1,7 @@
 // Parses a generated demoscript of 1,000 effect blocks with 20 settings each,
 // validated against a generated definition, as the start-up does.
 #include "core/DataEffectPool.h"
+#include "core/Log.h"
 #include "resources/ResourceAccess.h"
 #include "script/DemoScriptParser.h"
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -64,18 +64,17 @@ void BM_ParseValidatedScript(benchmark::State& state) {
     templates.add("BenchEffect", std::make_unique<Effect>());
 
     // The parser logs its stage headline; keep it out of the figures.
-    std::streambuf* console = std::cout.rdbuf(nullptr);
+    Log::Sink console = Log::setSink([](Log::Stream, const std::string&) {});
     for (auto _ : state) {
         DemoScriptParser parser(directory + "demoscript.txt", &templates);
         parser.setUseDefaults(true);
         parser.parse();
         if (!parser.isOk() || parser.getCollection("effect_parameters")->count() != blockCount) {
-            std::cout.rdbuf(console);
             state.SkipWithError(parser.getMessage().c_str());
             break;
         }
     }
-    std::cout.rdbuf(console);
+    Log::setSink(std::move(console));
     std::filesystem::remove_all(pattern);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DeviceSpace.h"
 #include "core/FullscreenQuad.h"
+#include "core/Log.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataFBOPool.h"
 #include "resources/Shader.h"
@@ -11,8 +12,6 @@
 #include "script/TextConversion.h"
 
 #include <GL/glew.h>
-
-#include <iostream>
 
 std::unique_ptr<Effect> BlendEffect::clone() const { return std::make_unique<BlendEffect>(); }
 
@@ -38,7 +37,7 @@ void BlendEffect::setBuffers(const std::string& sourceName, const std::string& d
     const DataFBOPool& pool = *VKNDemosys::fboPool;
     enabled = pool.hasFBO(sourceName) && pool.hasFBO(destinationName) ? 1 : 0;
     if (enabled != 1) {
-        std::cout << "Failed to locate vbo" << std::endl;
+        Log() << "Failed to locate vbo";
         return;
     }
     source = pool.getFBO(sourceName);

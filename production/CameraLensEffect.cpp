@@ -1,12 +1,12 @@
 #include "CameraLensEffect.h"
 
+#include "core/Log.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "time/TrackInterpolate.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 std::unique_ptr<Effect> CameraLensEffect::clone() const { return std::make_unique<CameraLensEffect>(); }
@@ -50,5 +50,5 @@ void CameraLensEffect::preDraw(int32_t time) {
 void CameraLensEffect::draw(int32_t, int32_t) {}
 
 void CameraLensEffect::say(const std::string& text) const {
-    std::cout << instanceName() << " (CameraLensEffect): " << text << std::endl;
+    Log() << instanceName() << " (CameraLensEffect): " << text;
 }

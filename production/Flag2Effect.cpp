@@ -2,11 +2,10 @@
 
 #include "FlagMesh.h"
 
+#include "core/Log.h"
 #include "resources/Shader.h"
 
 #include <GL/glew.h>
-
-#include <iostream>
 
 Flag2Effect::Flag2Effect() = default;
 
@@ -23,7 +22,7 @@ void Flag2Effect::reset() {}
 void Flag2Effect::musicEvent() {}
 
 void Flag2Effect::init() {
-    std::cout << "Flag2Effect::init()" << std::endl;
+    Log() << "Flag2Effect::init()";
     reset();
     for (auto& flag : flags) flag = std::make_unique<FlagMesh>(1.0f, 0.5f, 64, 64);
     logo = findTexture("vknlogo");

@@ -5,6 +5,7 @@
 #include "ScaleVolumMeterShader.h"
 #include "VolMeterShader.h"
 
+#include "core/Log.h"
 #include "core/VKNDemosys.h"
 #include "render/ShaderColor.h"
 #include "render/ShaderTexture.h"
@@ -18,8 +19,6 @@
 #include "scene/SceneNode.h"
 
 #include <GL/glew.h>
-
-#include <iostream>
 
 namespace {
 
@@ -191,5 +190,5 @@ void HalvaneShaderCache::reportMissing() const {
     if (missing.empty()) return;
     std::string list;
     for (const std::string& what : missing) list += (list.empty() ? "" : ", ") + what;
-    std::cout << "HalvaneShaderCache: not found: " << list << "; the steps that need them are skipped" << std::endl;
+    Log() << "HalvaneShaderCache: not found: " << list << "; the steps that need them are skipped";
 }

@@ -1,11 +1,10 @@
 #include "ParticleBuffer.h"
 
 #include "core/GLError.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "resources/Shader.h"
 #include "resources/Texture.h"
-
-#include <iostream>
 
 namespace {
 
@@ -48,8 +47,8 @@ bool ParticleBuffer::create(int newColumns, int newRows, bool withAttributes) {
     columns = rows = 0;
     const int64_t n = static_cast<int64_t>(newColumns) * newRows;
     if (newColumns <= 0 || newRows <= 0 || n > maxParticles) {
-        std::cout << "ParticleBuffer: " << newColumns << " x " << newRows << " particles do not fit a vertex buffer"
-                  << " (1 to " << maxParticles << "), none created" << std::endl;
+        Log() << "ParticleBuffer: " << newColumns << " x " << newRows << " particles do not fit a vertex buffer"
+              << " (1 to " << maxParticles << "), none created";
         return false;
     }
     columns = newColumns;
@@ -74,7 +73,7 @@ float* ParticleBuffer::texCoords() {
 // red), velocity and start time in that order.
 bool ParticleBuffer::fillRandom() {
     if (count() == 0 || colourData.empty()) {
-        std::cout << "ParticleBuffer: random start data needs particles with attributes" << std::endl;
+        Log() << "ParticleBuffer: random start data needs particles with attributes";
         return false;
     }
     for (int column = 0; column < columns; ++column) {
@@ -91,7 +90,7 @@ bool ParticleBuffer::fillRandom() {
 
 void ParticleBuffer::randomise() {
     if (!fillRandom()) return;
-    if (debug) std::cout << "Index = " << count() << std::endl;
+    if (debug) Log() << "Index = " << count();
     upload();
 }
 
@@ -99,14 +98,14 @@ GLuint ParticleBuffer::uploadArray(const char* label, const std::vector<float>& 
     if (data.empty()) return 0;
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
-    if (debug) std::cout << label << buffer << std::endl;
+    if (debug) Log() << label << buffer;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STREAM_DRAW);
     GLint size = 0;
     const bool valid = validateBuffer(size);
-    if (!valid) std::cout << "ParticleBuffer: " << label << "buffer " << buffer << " is empty" << std::endl;
-    if (debug) std::cout << "Buffer size = " << size << std::endl;
+    if (!valid) Log() << "ParticleBuffer: " << label << "buffer " << buffer << " is empty";
+    if (debug) Log() << "Buffer size = " << size;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // A buffer that is not kept gives its name back.
     if (!valid) glDeleteBuffers(1, &buffer);

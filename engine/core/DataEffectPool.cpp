@@ -1,9 +1,9 @@
 #include "core/DataEffectPool.h"
 
-#include <iostream>
+#include "core/Log.h"
 
 DataEffectPool::~DataEffectPool() {
-    std::cout << "[Dispose effectPool]" << std::endl;
+    Log() << "[Dispose effectPool]";
     disposeAll();
 }
 

@@ -1,16 +1,14 @@
 #include "core/DrawCycleGuard.h"
 
 #include "core/Effect.h"
-
-#include <iostream>
+#include "core/Log.h"
 
 namespace {
 
 // In the form of the effects' own reports: "<instance> (<class>): ...".
 void reportCycle(const Effect& effect) {
-    std::cout << effect.reportName()
-              << ": drawn again inside its own draw through the instances it draws, that draw is skipped"
-              << std::endl;
+    Log() << effect.reportName()
+          << ": drawn again inside its own draw through the instances it draws, that draw is skipped";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/Effect.h"
 
 #include "core/DataEffectPool.h"
+#include "core/Log.h"
 #include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
 #include "resources/DataFBOPool.h"
@@ -12,11 +13,9 @@
 #include "time/TrackInterpolate.h"
 #include "time/TrackSet.h"
 
-#include <iostream>
-
 void Effect::preDraw(int32_t) {}
 
-void Effect::draw(int32_t, int32_t) { std::cout << "Fallback draw method! This should never happen!" << std::endl; }
+void Effect::draw(int32_t, int32_t) { Log() << "Fallback draw method! This should never happen!"; }
 
 void Effect::postDraw(int32_t) {}
 
@@ -25,7 +24,7 @@ void Effect::init() {}
 void Effect::reset() {}
 
 void Effect::musicEvent() {
-    std::cout << "Fallback music event method called! This should never happen!" << std::endl;
+    Log() << "Fallback music event method called! This should never happen!";
 }
 
 std::unique_ptr<Effect> Effect::clone() const { return std::make_unique<Effect>(); }
@@ -59,9 +58,8 @@ const char* consequenceText(int missing) {
 bool Effect::checkResource(const void* resource, const std::string& kind, const std::string& name,
                            Missing missing) const {
     if (resource) return true;
-    const std::string className = parameterGroup ? parameterGroup->get("class") : std::string("NULL");
-    std::cout << instanceName() << " (" << className << "): " << kind << " '" << name << "' not found, "
-              << consequenceText(static_cast<int>(missing)) << std::endl;
+    Log() << reportName() << ": " << kind << " '" << name << "' not found, "
+          << consequenceText(static_cast<int>(missing));
     return false;
 }
 

@@ -1,21 +1,20 @@
 #include "core/GLError.h"
 
+#include "core/Log.h"
+
 #include <GL/glew.h>
 #include <GL/glu.h>
-
-#include <iostream>
 
 bool checkGLError(const std::string& location) {
     GLenum code = glGetError();
     const bool clean = code == GL_NO_ERROR;
     while (code != GL_NO_ERROR) {
-        std::cout << "[GL_ERROR LOCATION = '" << location << "']" << std::endl;
+        Log() << "[GL_ERROR LOCATION = '" << location << "']";
         const GLubyte* text = gluErrorString(code);
         if (text) {
-            std::cout << "[GL_ERROR CODE " << code << "] '" << reinterpret_cast<const char*>(text) << "' in ->"
-                      << std::endl;
+            Log() << "[GL_ERROR CODE " << code << "] '" << reinterpret_cast<const char*>(text) << "' in ->";
         } else {
-            std::cout << "[GL_ERROR CODE UNKNOWN]" << std::endl;
+            Log() << "[GL_ERROR CODE UNKNOWN]";
         }
         code = glGetError();
     }

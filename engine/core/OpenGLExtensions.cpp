@@ -1,10 +1,10 @@
 #include "core/OpenGLExtensions.h"
 
 #include "core/GLError.h"
+#include "core/Log.h"
 
 #include <GL/glew.h>
 
-#include <iostream>
 #include <sstream>
 
 namespace {
@@ -39,9 +39,9 @@ OpenGLExtensions::OpenGLExtensions() {
 }
 
 std::string OpenGLExtensions::report() const {
-    std::cout << "--- Implementation Independent API Values ---" << std::endl;
-    for (int i = 0; i < 10; ++i) std::cout << reportLabels[i] << (i < 8 ? implementationValues[i] : 0) << std::endl;
-    std::cout << "---------------------------------------------" << std::endl;
+    Log() << "--- Implementation Independent API Values ---";
+    for (int i = 0; i < 10; ++i) Log() << reportLabels[i] << (i < 8 ? implementationValues[i] : 0);
+    Log() << "---------------------------------------------";
     std::string text;
     for (const std::string& extension : supported) text += extension + " ";
     return text + "\n";

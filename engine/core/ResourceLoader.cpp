@@ -1,6 +1,7 @@
 #include "core/ResourceLoader.h"
 
 #include "core/DataEffectPool.h"
+#include "core/Log.h"
 #include "core/OpenGLExtensions.h"
 #include "core/ProgressBar.h"
 #include "core/Screen.h"
@@ -44,7 +45,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 ResourceLoader::ResourceLoader(const std::string& scriptPath) : scriptPath(scriptPath) {}
@@ -58,7 +58,7 @@ bool ResourceLoader::fail(const std::string& text) {
 }
 
 bool createDataPools() {
-    std::cout << "[Creating DataPools]" << std::endl;
+    Log() << "[Creating DataPools]";
     VKNDemosys::data = std::make_unique<DataPoolRegistry>();
     auto objects = std::make_unique<DataObjectPool>();
     auto textures = std::make_unique<DataTexturePool>();
@@ -76,7 +76,7 @@ bool createDataPools() {
     VKNDemosys::binaryPool = binaries.get();
     VKNDemosys::shaderPool = shaders.get();
     VKNDemosys::fboPool = fbos.get();
-    std::cout << "[Creating Pool objects]" << std::endl;
+    Log() << "[Creating Pool objects]";
     DataPoolRegistry& registry = *VKNDemosys::data;
     registry.add("objectPool", std::move(objects));
     registry.add("texturePool", std::move(textures));
@@ -90,12 +90,12 @@ bool createDataPools() {
 }
 
 bool ResourceLoader::parseScripts() {
-    std::cout << "[Creating DemoScriptParser]" << std::endl;
+    Log() << "[Creating DemoScriptParser]";
     parser = std::make_unique<DemoScriptParser>(scriptPath, VKNDemosys::effectTemplatePool);
     parser->setVerbose(parserVerbose);
-    std::cout << "[Parsing defaults]" << std::endl;
+    Log() << "[Parsing defaults]";
     parser->setUseDefaults(true);
-    std::cout << "[Parsing demoscript]" << std::endl;
+    Log() << "[Parsing demoscript]";
     parser->parse();
     if (!parser->isOk()) return fail(parser->getMessage());
 
@@ -121,13 +121,13 @@ int32_t ResourceLoader::countLoadingSteps() const {
 }
 
 bool ResourceLoader::createEffectObjects() {
-    std::cout << "[Create effect objects]" << std::endl;
+    Log() << "[Create effect objects]";
     ParameterCollection& effects = *VKNDemosys::effects;
     for (int i = 0; i < effects.count(); ++i) {
         const std::string instanceName = effects.nameAt(i);
         ParameterGroup* group = effects.get(instanceName);
         const std::string className = group->get("class");
-        std::cout << "Creating instance of " << className << std::endl;
+        Log() << "Creating instance of " << className;
         std::unique_ptr<Effect> instance = VKNDemosys::effectTemplatePool->get(className)->clone();
         instance->setParameterGroup(group);
         instance->declareTracks();
@@ -138,15 +138,15 @@ bool ResourceLoader::createEffectObjects() {
 }
 
 void ResourceLoader::demoInit() {
-    if (verbose) std::cout << "[Getting Startpos]" << std::endl;
+    if (verbose) Log() << "[Getting Startpos]";
     const TimePosition start = VKNDemosys::scriptStart();
-    if (verbose) std::cout << "startpos = " << start.format() << std::endl;
+    if (verbose) Log() << "startpos = " << start.format();
     VKNDemosys::timer->setTime(start.getTotal());
     VKNDemosys::advanceProgress();
-    std::cout << "[Demo Init]" << std::endl;
+    Log() << "[Demo Init]";
     if (VKNDemosys::systemBlock("sound").get("play") == "1") VKNDemosys::timer->play();
     SDL_ShowCursor(SDL_DISABLE);
-    if (verbose) std::cout << "[Demo Init END]" << std::endl;
+    if (verbose) Log() << "[Demo Init END]";
 }
 
 // The log names the members in their usual order, but they are destroyed in
@@ -160,12 +160,12 @@ void ResourceLoader::deletePools() {
     std::unique_ptr<TrackContainer> tracks = std::move(VKNDemosys::tracks);
     tracks.reset();
     VKNDemosys::setShaderCache(nullptr);
-    std::cout << "[Deleting Pools]" << std::endl;
-    std::cout << "delete VKNDemosys::parameters" << std::endl;
+    Log() << "[Deleting Pools]";
+    Log() << "delete VKNDemosys::parameters";
     std::unique_ptr<ParameterCollection> parameters = std::move(VKNDemosys::parameters);
-    std::cout << "delete VKNDemosys::effects" << std::endl;
+    Log() << "delete VKNDemosys::effects";
     std::unique_ptr<ParameterCollection> effects = std::move(VKNDemosys::effects);
-    std::cout << "delete VKNDemosys::data" << std::endl;
+    Log() << "delete VKNDemosys::data";
     VKNDemosys::data.reset();
     VKNDemosys::objectPool = nullptr;
     VKNDemosys::texturePool = nullptr;
@@ -176,11 +176,11 @@ void ResourceLoader::deletePools() {
     VKNDemosys::shaderPool = nullptr;
     VKNDemosys::fboPool = nullptr;
     if (VKNDemosys::glExtensions) {
-        std::cout << "delete VKNDemosys::glExtensions" << std::endl;
+        Log() << "delete VKNDemosys::glExtensions";
         VKNDemosys::glExtensions.reset();
     }
-    std::cout << "delete VKNDemosys::tracks" << std::endl;
-    std::cout << "delete VKNDemosys::timer" << std::endl;
+    Log() << "delete VKNDemosys::tracks";
+    Log() << "delete VKNDemosys::timer";
     VKNDemosys::timer.reset();
     effects.reset();
     parameters.reset();
@@ -193,18 +193,18 @@ bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& tit
         if (screen.has("near")) settings.nearPlane = toFloat(screen.get("near"));
         if (screen.has("far")) settings.farPlane = toFloat(screen.get("far"));
         if (settings.width == 0 || settings.height == 0) {
-            std::cout << "No screen mode set. Attempting to read from demoscript" << std::endl;
+            Log() << "No screen mode set. Attempting to read from demoscript";
             if (screen.has("width") && screen.has("height")) {
                 settings.width = toInt(screen.get("width"));
                 settings.height = toInt(screen.get("height"));
             } else {
-                std::cout << "No screen mode defined in demoscript. Doing fallback screenmode." << std::endl;
+                Log() << "No screen mode defined in demoscript. Doing fallback screenmode.";
                 settings.width = 640;
                 settings.height = 480;
             }
         }
         if (settings.samples == 0 && screen.has("fsaa")) settings.samples = toInt(screen.get("fsaa"));
-        std::cout << "FSAASamples : " << settings.samples << std::endl;
+        Log() << "FSAASamples : " << settings.samples;
     }
 
     const bool opened = settings.fullscreen ? openFullscreen(settings) : openWindowed(settings, title);
@@ -215,9 +215,9 @@ bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& tit
     settings.computeViewport();
     settings.applyProjection();
     if (VKNDemosys::progressBar) VKNDemosys::progressBar->setup();
-    std::cout << "[Supported OpenGL Extensions]" << std::endl;
+    Log() << "[Supported OpenGL Extensions]";
     VKNDemosys::glExtensions = std::make_unique<OpenGLExtensions>();
-    std::cout << VKNDemosys::glExtensions->report() << std::endl;
+    Log() << VKNDemosys::glExtensions->report();
     if (VKNDemosys::progressBar) VKNDemosys::progressBar->render();
     return true;
 }
@@ -272,26 +272,26 @@ bool ResourceLoader::loadResources() {
 }
 
 bool ResourceLoader::loadShaders() {
-    std::cout << "[Loading Shaders]" << std::endl;
+    Log() << "[Loading Shaders]";
     const ParameterGroup* block = resourceBlock("shaders");
     if (!block) {
-        std::cout << "No shaders to load" << std::endl;
+        Log() << "No shaders to load";
         return true;
     }
     const std::string directory = pathOf("shaders");
-    std::cout << "Shader path = " << directory << std::endl;
+    Log() << "Shader path = " << directory;
     ShaderBuilder builder;
     builder.setVerbose(verbose);
     for (int i = 0; i < block->count(); ++i) {
         const std::string alias = block->keyAt(i);
         const std::string value = block->valueAt(i);
-        std::cout << "-> Reloading " << value << std::endl;
+        Log() << "-> Reloading " << value;
         auto shader = std::make_unique<Shader>();
         if (!builder.buildShader(*shader, directory, ShaderBuilder::parseDefinitionList(value)))
             return fail(builder.getMessage());
         Shader* program = shader.get();
         VKNDemosys::shaderPool->add(alias, std::move(shader));
-        if (verbose) std::cout << "Adding shader '" << alias << "' = " << program->toString() << std::endl;
+        if (verbose) Log() << "Adding shader '" << alias << "' = " << program->toString();
         program->use();
         program->unuse();
     }
@@ -299,10 +299,10 @@ bool ResourceLoader::loadShaders() {
 }
 
 bool ResourceLoader::createFramebuffers() {
-    std::cout << "[Creating FramebufferObjects]" << std::endl;
+    Log() << "[Creating FramebufferObjects]";
     const ParameterGroup* block = resourceBlock("framebuffers");
     if (!block) {
-        std::cout << "No framebuffers to create" << std::endl;
+        Log() << "No framebuffers to create";
         return true;
     }
     const ScreenSettings& screen = *VKNDemosys::screen;
@@ -327,7 +327,7 @@ bool ResourceLoader::createFramebuffers() {
                 return fail("Wrong parameter for framebuffer '" + alias + "'\nvalue: '" + items[k] + "'\nexpected : '" +
                             expected[k - 2] + "'\n");
         auto fbo = std::make_unique<FrameBufferObject>(width, height, items.size() >= 4, items.size() == 5);
-        if (verbose) std::cout << "Created '" << alias << "' with options '" << value << "' : object -> " << fbo->toString() << std::endl;
+        if (verbose) Log() << "Created '" << alias << "' with options '" << value << "' : object -> " << fbo->toString();
         fbo->bind();
         fbo->clear();
         fbo->unbind();
@@ -341,10 +341,10 @@ bool ResourceLoader::createFramebuffers() {
 }
 
 bool ResourceLoader::loadObjects() {
-    std::cout << "[Loading 3D Objects]" << std::endl;
+    Log() << "[Loading 3D Objects]";
     const ParameterGroup* block = resourceBlock("objects");
     if (!block) {
-        std::cout << "No objects" << std::endl;
+        Log() << "No objects";
         return true;
     }
     const std::string directory = pathOf("object");
@@ -352,7 +352,7 @@ bool ResourceLoader::loadObjects() {
         const std::string alias = block->keyAt(i);
         const std::vector<std::string> items = splitItems(block->valueAt(i));
         const std::string file = items.empty() ? "" : items[0];
-        std::cout << "Loading : '" << directory << file << std::endl;
+        Log() << "Loading : '" << directory << file;
         ObjectFile reader(directory + file);
         reader.setGraphicsSection(VKNDemosys::parameters->get("graphics"));
         std::unique_ptr<Scene> scene = reader.load();
@@ -365,10 +365,10 @@ bool ResourceLoader::loadObjects() {
 
 bool ResourceLoader::loadGraphics() {
     const std::string directory = pathOf("gfx");
-    std::cout << "[Loading Graphics]" << std::endl;
+    Log() << "[Loading Graphics]";
     const ParameterGroup* block = resourceBlock("graphics");
     if (!block) {
-        std::cout << "No texture data" << std::endl;
+        Log() << "No texture data";
         return true;
     }
     PicturePrefetch pictures(graphicsFiles(*block, directory), getResourceMode());
@@ -405,7 +405,7 @@ bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::
         }
     }
     if (VKNDemosys::texturePool->hasFile(file)) return true;
-    std::cout << "Load : " << directory << file << std::endl;
+    Log() << "Load : " << directory << file;
     std::unique_ptr<Texture> texture = loadTexture(directory + file, pictures.take(directory + file), target, mipmap);
     if (!texture) return fail("Failed to load texture!\nFile : '" + directory + file + "'");
     texture->setFileName(file);
@@ -414,17 +414,17 @@ bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::
 }
 
 bool ResourceLoader::loadBinaryData() {
-    std::cout << "[Loading Binary Data]" << std::endl;
+    Log() << "[Loading Binary Data]";
     const ParameterGroup* block = resourceBlock("binary");
     if (!block) {
-        std::cout << "No binary data" << std::endl;
+        Log() << "No binary data";
         return true;
     }
     const std::string directory = pathOf("misc");
     for (int i = 0; i < block->count(); ++i) {
         const std::string alias = block->keyAt(i);
         const std::string file = block->valueAt(i);
-        std::cout << "Loading binary : '" << directory << file << "'" << std::endl;
+        Log() << "Loading binary : '" << directory << file << "'";
         std::unique_ptr<Binary> binary = loadBinaryFile(directory + file);
         if (!binary) return fail("Failed to binary data!\nFile : '" + directory + file + "'");
         VKNDemosys::binaryPool->add(alias, std::move(binary));
@@ -433,10 +433,10 @@ bool ResourceLoader::loadBinaryData() {
 }
 
 bool ResourceLoader::loadAnimations() {
-    std::cout << "[Loading Animation Data]" << std::endl;
+    Log() << "[Loading Animation Data]";
     const ParameterGroup* block = resourceBlock("animation");
     if (!block) {
-        std::cout << "No animation data" << std::endl;
+        Log() << "No animation data";
         return true;
     }
     const std::string directory = pathOf("misc");
@@ -447,7 +447,7 @@ bool ResourceLoader::loadAnimations() {
         std::unique_ptr<Animation> animation = reader.load();
         if (!animation) return fail(reader.getError());
         VKNDemosys::animationPool->add(alias, std::move(animation));
-        std::cout << "Loaded '" << directory << file << "' using alias " << alias << std::endl;
+        Log() << "Loaded '" << directory << file << "' using alias " << alias;
         VKNDemosys::advanceProgress();
     }
     return true;
@@ -484,7 +484,7 @@ std::unique_ptr<TrackContainer> loadTracks(const std::string& directory) {
         names.push_back(name);
         instances.push_back(instance.get());
     }
-    std::cout << "Loading track data from index file" << std::endl;
+    Log() << "Loading track data from index file";
     return storage.buildContainer(names, instances);
 }
 
@@ -496,7 +496,7 @@ void callScriptMethod(const std::string& instanceName, Effect& instance) {
     MethodCall call;
     std::string reason;
     if (!call.parse(group->get(MethodCall::settingKey), reason)) {
-        std::cout << instanceName << ": method call not made, " << reason << std::endl;
+        Log() << instanceName << ": method call not made, " << reason;
         return;
     }
     instance.callMethod(call.getName(), call.toParameters());
@@ -505,7 +505,7 @@ void callScriptMethod(const std::string& instanceName, Effect& instance) {
 }  // namespace
 
 bool ResourceLoader::createTrackData() {
-    std::cout << "[Create track data]" << std::endl;
+    Log() << "[Create track data]";
     const ParameterGroup& paths = VKNDemosys::systemBlock("paths");
     const std::string directory = paths.has("tracks") ? paths.get("tracks") : "";
     // The clock and the tracks divide by the row rate and by 1000 / row rate.
@@ -518,14 +518,14 @@ bool ResourceLoader::createTrackData() {
     if (!directory.empty()) {
         VKNDemosys::tracks = loadTracks(directory);
     } else {
-        std::cout << "No track data location specified. Making dummy system." << std::endl;
+        Log() << "No track data location specified. Making dummy system.";
         VKNDemosys::tracks = std::make_unique<TrackContainer>();
     }
     VKNDemosys::tracks->setRowRate(rowRate);
 
-    std::cout << "[Initializing Effect Instances]" << std::endl;
+    Log() << "[Initializing Effect Instances]";
     for (const auto& [name, instance] : VKNDemosys::effectPool->entries()) {
-        std::cout << "-> Initializing " << name << std::endl;
+        Log() << "-> Initializing " << name;
         instance->init();
         callScriptMethod(name, *instance);
     }
@@ -534,12 +534,12 @@ bool ResourceLoader::createTrackData() {
 }
 
 bool ResourceLoader::setupSound() {
-    std::cout << "[Setting up sound]" << std::endl;
+    Log() << "[Setting up sound]";
     const ParameterGroup& sound = VKNDemosys::systemBlock("sound");
     const std::string path = pathOf("sound") + sound.get("file");
     const int32_t rowRate = VKNDemosys::tracks->getRowRate();
     if (sound.get("play") == "1") {
-        std::cout << "Play : " << path << std::endl;
+        Log() << "Play : " << path;
         VKNDemosys::timer = std::make_unique<FMODTimer>(path, rowRate);
         if (!VKNDemosys::timer->init()) return fail("Failed to load sound!\nFile : '" + path + "'");
     } else {
@@ -552,32 +552,32 @@ bool ResourceLoader::setupSound() {
 
 void ResourceLoader::printResourceReport() const {
     const char* rule = "################################################################";
-    std::cout << rule << std::endl;
-    std::cout << "# Resources                                                    #" << std::endl;
-    std::cout << rule << std::endl;
-    std::cout << "--------------------- System parameters ------------------------" << std::endl;
+    Log() << rule;
+    Log() << "# Resources                                                    #";
+    Log() << rule;
+    Log() << "--------------------- System parameters ------------------------";
     if (VKNDemosys::parameters) {
-        std::cout << VKNDemosys::parameters->toString();
+        Log::text(VKNDemosys::parameters->toString());
     } else {
-        std::cout << "No Data" << std::endl;
+        Log() << "No Data";
     }
-    std::cout << "--------------------- DataPools --------------------------------" << std::endl;
+    Log() << "--------------------- DataPools --------------------------------";
     if (VKNDemosys::data) {
-        std::cout << VKNDemosys::data->toString();
+        Log::text(VKNDemosys::data->toString());
     } else {
-        std::cout << "No Data" << std::endl;
+        Log() << "No Data";
     }
-    std::cout << rule << std::endl;
+    Log() << rule;
 }
 
 bool ResourceLoader::reloadShaders() {
-    std::cout << "[Reloading Shaders]" << std::endl;
+    Log() << "[Reloading Shaders]";
     const ParameterGroup* block = VKNDemosys::parameters ? resourceBlock("shaders") : nullptr;
     if (!block) {
-        std::cout << "No shaders to re-load" << std::endl;
+        Log() << "No shaders to re-load";
     } else {
         const std::string directory = pathOf("shaders");
-        std::cout << "Shader path = " << directory << std::endl;
+        Log() << "Shader path = " << directory;
         ShaderBuilder builder;
         builder.setVerbose(verbose);
         for (int i = 0; i < block->count(); ++i) {
@@ -587,17 +587,17 @@ bool ResourceLoader::reloadShaders() {
             // A program whose first build failed never reached the pool.
             if (!shader) continue;
             if (!builder.rebuildShader(*shader, directory, items)) {
-                std::cout << "Error while recompiling '" << (items.empty() ? "" : items[0]) << "' : " << std::endl;
-                std::cout << builder.getMessage() << std::endl;
+                Log() << "Error while recompiling '" << (items.empty() ? "" : items[0]) << "' : ";
+                Log() << builder.getMessage();
                 return false;
             }
             VKNDemosys::shaderPool->add(alias, shader);
-            std::cout << "Adding shader '" << alias << "' = " << shader->toString() << std::endl;
+            Log() << "Adding shader '" << alias << "' = " << shader->toString();
             shader->use();
             shader->unuse();
         }
     }
-    std::cout << "[Reloading Shaders] ... Done!" << std::endl;
+    Log() << "[Reloading Shaders] ... Done!";
     return true;
 }
 

@@ -1,12 +1,11 @@
 #include "core/Screen.h"
 
+#include "core/Log.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "script/ParameterGroup.h"
 
 #include <SDL.h>
-
-#include <iostream>
 
 namespace {
 
@@ -34,14 +33,14 @@ bool setMode(ScreenSettings& settings, Uint32 flags) {
     SDL_Surface* surface = SDL_SetVideoMode(settings.width, settings.height, 32, flags);
     if (surface) {
         if (surface->w != settings.width || surface->h != settings.height) {
-            std::cout << "Screen size taken from the opened surface : " << surface->w << "x" << surface->h << std::endl;
+            Log() << "Screen size taken from the opened surface : " << surface->w << "x" << surface->h;
             settings.width = surface->w;
             settings.height = surface->h;
         }
         return true;
     }
     VKNDemosys::systemMessage = std::string("Failed to set screenmode!\n") + SDL_GetError();
-    std::cout << VKNDemosys::systemMessage << std::endl;
+    Log() << VKNDemosys::systemMessage;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "core/VKNDemosys.h"
 
 #include "core/DataEffectPool.h"
+#include "core/Log.h"
 #include "core/OpenGLExtensions.h"
 #include "core/ProgressBar.h"
 #include "core/ScreenSettings.h"
@@ -20,8 +21,6 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
-
-#include <iostream>
 
 std::unique_ptr<ParameterCollection> VKNDemosys::parameters;
 std::unique_ptr<ParameterCollection> VKNDemosys::effects;
@@ -171,9 +170,9 @@ void VKNDemosys::run() {
 
     TimePosition duration;
     duration.fromMilliseconds(timer->getTime());
-    std::cout << "Duration : " << duration.format() << std::endl;
+    Log() << "Duration : " << duration.format();
     const uint32_t seconds = (SDL_GetTicks() - startTicks) / 1000;
-    std::cout << "FPS = " << static_cast<float>(frameCount) / static_cast<float>(seconds) << std::endl;
+    Log() << "FPS = " << static_cast<float>(frameCount) / static_cast<float>(seconds);
 }
 
 void VKNDemosys::drawFrame() {
@@ -209,24 +208,24 @@ void VKNDemosys::handleEvents() {
         } else if (event.type == SDL_KEYDOWN && keyHook) {
             keyHook(event.key.keysym.sym);
         } else if (event.type == SDL_VIDEORESIZE) {
-            std::cout << "Screen resize (" << event.resize.w << "," << event.resize.h << ")" << std::endl;
+            Log() << "Screen resize (" << event.resize.w << "," << event.resize.h << ")";
             if (screen) screen->resize(event.resize.w, event.resize.h);
         }
     }
 }
 
 bool VKNDemosys::shutdown() {
-    std::cout << "[Shutting Down]" << std::endl;
+    Log() << "[Shutting Down]";
     if (!resourceLoader->isOk() || error) {
-        std::cout << "Message from demosys :" << std::endl;
-        std::cout << systemMessage << std::endl;
-        std::cout << "Message from resourceloader" << std::endl;
-        std::cout << message << std::endl;
+        Log() << "Message from demosys :";
+        Log() << systemMessage;
+        Log() << "Message from resourceloader";
+        Log() << message;
     }
     if (verbose) resourceLoader->printResourceReport();
     resourceLoader->deletePools();
-    std::cout << "VKNDemosys::shutdown()" << std::endl;
+    Log() << "VKNDemosys::shutdown()";
     SDL_Quit();
-    std::cout << "[Application End]" << std::endl;
+    Log() << "[Application End]";
     return true;
 }

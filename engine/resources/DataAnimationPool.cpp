@@ -1,9 +1,9 @@
 #include "resources/DataAnimationPool.h"
 
-#include <iostream>
+#include "core/Log.h"
 
 DataAnimationPool::~DataAnimationPool() {
-    std::cout << "[Dispose animationPool]" << std::endl;
+    Log() << "[Dispose animationPool]";
     disposeAll();
 }
 

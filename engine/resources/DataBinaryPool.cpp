@@ -1,9 +1,9 @@
 #include "resources/DataBinaryPool.h"
 
-#include <iostream>
+#include "core/Log.h"
 
 DataBinaryPool::~DataBinaryPool() {
-    std::cout << "[Dispose binaryPool]" << std::endl;
+    Log() << "[Dispose binaryPool]";
     disposeAll();
 }
 

@@ -1,12 +1,12 @@
 #include "resources/DataFBOPool.h"
 
-#include <iostream>
+#include "core/Log.h"
 
 DataFBOPool::~DataFBOPool() { disposeAll(); }
 
 FrameBufferObject* DataFBOPool::getFBO(const std::string& name) const {
     FrameBufferObject* fbo = get(name);
-    if (!fbo) std::cout << "FrameBufferObject::getFBO(" << name << ") cannot find the requested VBO" << std::endl;
+    if (!fbo) Log() << "FrameBufferObject::getFBO(" << name << ") cannot find the requested VBO";
     return fbo;
 }
 

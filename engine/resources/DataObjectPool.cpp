@@ -1,8 +1,8 @@
 #include "resources/DataObjectPool.h"
 
-#include <iostream>
+#include "core/Log.h"
 
 DataObjectPool::~DataObjectPool() {
-    std::cout << "[Dispose objectPool]" << std::endl;
+    Log() << "[Dispose objectPool]";
     disposeAll();
 }

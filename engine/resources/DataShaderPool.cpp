@@ -1,9 +1,9 @@
 #include "resources/DataShaderPool.h"
 
-#include <iostream>
+#include "core/Log.h"
 
 std::string DataShaderPool::toString() const {
-    std::cout << "Shaders in pool : " << count() << std::endl;
+    Log() << "Shaders in pool : " << count();
     std::string text = "ShaderPool {\n";
     for (const auto& [name, shader] : elements) text += "  " + name + " = " + shader->toString() + "\n";
     if (elements.empty()) text += "<Empty>\n";

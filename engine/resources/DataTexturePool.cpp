@@ -1,6 +1,7 @@
 #include "resources/DataTexturePool.h"
 
-#include <iostream>
+#include "core/Log.h"
+
 #include <sstream>
 
 namespace {
@@ -10,7 +11,7 @@ float toMegabytes(int64_t bytes) { return static_cast<float>(bytes) * (1.0f / 10
 }  // namespace
 
 DataTexturePool::~DataTexturePool() {
-    std::cout << "[Dispose texturePool]" << std::endl;
+    Log() << "[Dispose texturePool]";
     disposeAll();
     files.clear();
 }

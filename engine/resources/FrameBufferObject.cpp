@@ -1,12 +1,12 @@
 #include "resources/FrameBufferObject.h"
 
 #include "core/DeviceSpace.h"
+#include "core/Log.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/Texture.h"
 
 #include <algorithm>
-#include <iostream>
 
 std::deque<FrameBufferObject*> FrameBufferObject::bindStack;
 
@@ -64,11 +64,11 @@ void FrameBufferObject::checkCompleteness() {
     const GLenum code = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     status = statusText(code);
     complete = code == GL_FRAMEBUFFER_COMPLETE_EXT;
-    if (!complete) std::cout << "FBO " << status << "(" << code << ")" << " = " << "false" << std::endl;
+    if (!complete) Log() << "FBO " << status << "(" << code << ")" << " = " << "false";
 }
 
 void FrameBufferObject::printTrace(const std::string& line) const {
-    if (trace) std::cout << line << std::endl;
+    if (trace) Log() << line;
 }
 
 void FrameBufferObject::bind() {
@@ -81,7 +81,7 @@ void FrameBufferObject::bind() {
                    toString());
     }
     if (bindStack.size() > overflowDepth) {
-        std::cout << "FBO: Overflow? " << bindStack.size() << " in stack" << std::endl;
+        Log() << "FBO: Overflow? " << bindStack.size() << " in stack";
     }
     glViewport(0, 0, width, height);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
@@ -90,12 +90,11 @@ void FrameBufferObject::bind() {
 void FrameBufferObject::unbind() {
     if (!complete) return;
     if (bindStack.empty()) {
-        std::cout << "FBO : *** STACK ERROR : Stack is already empty. Possible underflow ***" << std::endl;
+        Log() << "FBO : *** STACK ERROR : Stack is already empty. Possible underflow ***";
         return;
     }
     if (bindStack.back() != this) {
-        std::cout << "FBO : *** STACK ERROR : " << bindStack.back()->toString() << " is not " << toString() << " ***"
-                  << std::endl;
+        Log() << "FBO : *** STACK ERROR : " << bindStack.back()->toString() << " is not " << toString() << " ***";
         return;
     }
     bindStack.pop_back();

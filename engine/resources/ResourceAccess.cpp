@@ -1,12 +1,11 @@
 #include "resources/ResourceAccess.h"
 
+#include "core/Log.h"
 #include "resources/Binary.h"
 #include "resources/FileBuffer.h"
 #include "resources/Image.h"
 #include "resources/ResourceArchive.h"
 #include "resources/Texture.h"
-
-#include <iostream>
 
 namespace {
 
@@ -15,7 +14,7 @@ bool resourceVerbose = false;
 bool archiveOpened = false;
 
 void logLoad(const char* what, const std::string& name) {
-    if (resourceVerbose) std::cout << what << name << std::endl;
+    if (resourceVerbose) Log() << what << name;
 }
 
 std::unique_ptr<FileBuffer> openBuffer(const std::string& name, int mode) {

@@ -1,8 +1,8 @@
 #include "resources/Shader.h"
 
+#include "core/Log.h"
 #include "resources/Texture.h"
 
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -100,7 +100,7 @@ GLint Shader::location(const std::string& name) const { return glGetUniformLocat
 void Shader::setUniform1f(const std::string& name, float value) const {
     const GLint at = location(name);
     if (at < 0) {
-        std::cout << "Error: Uniform variable '" << name << "' not found!" << std::endl;
+        Log() << "Error: Uniform variable '" << name << "' not found!";
         return;
     }
     glUniform1f(at, value);

@@ -1,11 +1,11 @@
 #include "resources/ShaderBuilder.h"
 
+#include "core/Log.h"
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
 #include "resources/Shader.h"
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 
 namespace {
@@ -128,7 +128,7 @@ bool ShaderBuilder::include(std::string& output, const std::string& line, const 
         message = "Include nested too deep '" + line + where;
         return false;
     }
-    if (verbose) std::cout << depth << " : Including " << argument << " from " << currentName << std::endl;
+    if (verbose) Log() << depth << " : Including " << argument << " from " << currentName;
     std::vector<std::string> lines;
     {
         std::unique_ptr<FileBuffer> file = loader(directory + argument);

@@ -1,13 +1,13 @@
 #include "resources/Texture.h"
 
 #include "core/DeviceSpace.h"
+#include "core/Log.h"
 #include "resources/Image.h"
 
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 
 namespace {
 
@@ -64,8 +64,8 @@ void uploadImage2D(const Image& image, bool mipmap) {
 void printUploadErrors(const std::string& name) {
     for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError()) {
         const GLubyte* text = gluErrorString(code);
-        std::cout << "[GL_ERROR] '" << (text ? reinterpret_cast<const char*>(text) : "unknown error") << "' in ->"
-                  << name << std::endl;
+        Log() << "[GL_ERROR] '" << (text ? reinterpret_cast<const char*>(text) : "unknown error") << "' in ->"
+              << name;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "scene/Animation.h"
 
+#include "core/Log.h"
 #include "scene/CatmullRom.h"
 
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 namespace {
@@ -33,7 +33,7 @@ void Animation::sampleLinear(double t) {
     const int i = wholePart(d);
     // A negative index would read before the first key.
     if (i >= count - 1 || i < 0) {
-        std::cout << "OUT OF RANGE " << i << "\n";
+        Log() << "OUT OF RANGE " << i;
         return;
     }
     const float f = d - static_cast<float>(i);
@@ -50,7 +50,7 @@ void Animation::sampleSpline(double t) {
     const float a = static_cast<float>(t * (count - 3));
     const int i = wholePart(a);
     if (i >= count - 3 || i < 0) {
-        std::cout << "OUT OF RANGE [" << (count - 4) << "] -> " << i << "\n";
+        Log() << "OUT OF RANGE [" << (count - 4) << "] -> " << i;
         return;
     }
     const float f = a - static_cast<float>(i);
@@ -79,5 +79,5 @@ std::string Animation::fileText(int digits) const {
 }
 
 void Animation::dump() const {
-    std::cout << fileText();
+    Log::text(fileText());
 }

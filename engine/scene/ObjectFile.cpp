@@ -1,5 +1,6 @@
 #include "scene/ObjectFile.h"
 
+#include "core/Log.h"
 #include "render/MeshBuffer.h"
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
@@ -12,8 +13,6 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 #include "script/ParameterGroup.h"
-
-#include <iostream>
 
 namespace {
 
@@ -83,7 +82,7 @@ void ObjectFile::buildMeshes(const ObjectData& data) {
     std::string reason;
     for (const MeshRecord& record : data.meshes) {
         if (!expandMesh(record, vertices, reason)) {
-            std::cout << "Mesh " << record.id << " '" << record.name << "' skipped: " << reason << "\n";
+            Log() << "Mesh " << record.id << " '" << record.name << "' skipped: " << reason;
             continue;
         }
         auto mesh = std::make_unique<MeshBuffer>();
@@ -152,7 +151,7 @@ void ObjectFile::buildMeshNode(const NodeRecord& record) {
     node->setLocalMatrix(Matrix4(record.matrix.data()));
     if (record.type == NodeRecord::Mesh) {
         MeshBuffer* mesh = findIn(meshes, record.reference);
-        if (!mesh) std::cout << "ERROR : Cannot find mesh " << record.reference << "\n";
+        if (!mesh) Log() << "ERROR : Cannot find mesh " << record.reference;
         node->setMesh(mesh);
         node->setMaterial(findIn(materials, record.materialId));
     }
@@ -179,8 +178,8 @@ void ObjectFile::linkTree() {
         const auto parent = pendingNodes.find(node->getParentId());
         if (parent == pendingNodes.end()) continue;
         if (closesLoop(node.get(), parent->second.get())) {
-            std::cout << "Node " << id << " '" << node->getName() << "' cannot hang under node " << node->getParentId()
-                      << ": that would close a loop, so it stays a root\n";
+            Log() << "Node " << id << " '" << node->getName() << "' cannot hang under node " << node->getParentId()
+                  << ": that would close a loop, so it stays a root";
             continue;
         }
         node->setParent(parent->second.get());
@@ -194,7 +193,7 @@ bool ObjectFile::readKeyframes() {
     const std::string keyframePath = path + ".kf";
     std::unique_ptr<FileBuffer> buffer = loadFile(keyframePath);
     if (!buffer || !buffer->isLoaded()) return true;
-    if (verbose) std::cout << ".kf file found for " << path << "\n";
+    if (verbose) Log() << ".kf file found for " << path;
 
     ObjectData data;
     ObjectFileParser parser(keyframePath);
@@ -217,21 +216,21 @@ void ObjectFile::attachTrack(const TrackRecord& track) {
             if (SceneNode* node = findIn(nodes, id)) {
                 node->setAnimation(scene->own(std::move(animation)));
             } else {
-                std::cout << "ERROR: Failed to find object with id " << track.targetId << "\n";
+                Log() << "ERROR: Failed to find object with id " << track.targetId;
             }
             break;
         case TrackRecord::Camera:
             if (Camera* camera = findIn(cameras, id)) {
                 camera->setAnimation(scene->own(std::move(animation)));
             } else {
-                std::cout << "ERROR: Failed to find camera with id " << track.targetId << "\n";
+                Log() << "ERROR: Failed to find camera with id " << track.targetId;
             }
             break;
         case TrackRecord::Light:
             if (Light* light = findIn(lights, track.targetId)) {
                 light->setAnimation(scene->own(std::move(animation)));
             } else {
-                std::cout << "ERROR: Failed to fing light with id " << track.targetId << "\n";
+                Log() << "ERROR: Failed to fing light with id " << track.targetId;
             }
             break;
         default:

@@ -1,11 +1,11 @@
 #include "scene/ObjectFileParser.h"
 
+#include "core/Log.h"
 #include "resources/FileBuffer.h"
 #include "scene/Matrix4.h"
 
 #include <bit>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string countLine(const char* label, uint32_t count, int32_t offset) {
 }  // namespace
 
 void ObjectFileParser::log(const std::string& line) const {
-    if (verbose) std::cout << line << "\n";
+    if (verbose) Log() << line;
 }
 
 bool ObjectFileParser::truncated(const std::string& where) {
@@ -154,8 +154,8 @@ bool ObjectFileParser::readLight(FileBuffer& buffer, LightRecord& light) {
 void ObjectFileParser::readMatrix(FileBuffer& buffer, NodeRecord& node) {
     for (float& value : node.matrix) value = buffer.readFloat();
     if (!verbose) return;
-    if (node.type == NodeRecord::Empty || node.type == NodeRecord::Mesh) std::cout << "-> Matrix : \n";
-    std::cout << Matrix4(node.matrix.data()).dump();
+    if (node.type == NodeRecord::Empty || node.type == NodeRecord::Mesh) Log() << "-> Matrix : ";
+    Log::text(Matrix4(node.matrix.data()).dump());
 }
 
 bool ObjectFileParser::readNode(FileBuffer& buffer, NodeRecord& node) {

@@ -1,5 +1,6 @@
 #include "scene/Scene.h"
 
+#include "core/Log.h"
 #include "render/MeshBuffer.h"
 #include "resources/DataTexturePool.h"
 #include "scene/Camera.h"
@@ -9,7 +10,6 @@
 #include "scene/SceneNode.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -149,7 +149,7 @@ std::vector<std::pair<Light*, GLenum>> Scene::numberLights() const {
         if (n < MaxLights) {
             numbered.emplace_back(light, GL_LIGHT0 + n);
         } else {
-            std::cout << "Too many light sources\n";
+            Log() << "Too many light sources";
         }
     }
     return numbered;

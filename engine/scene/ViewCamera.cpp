@@ -1,8 +1,9 @@
 #include "scene/ViewCamera.h"
 
+#include "core/Log.h"
+
 #include <GL/glew.h>
 
-#include <iostream>
 #include <sstream>
 
 ViewCamera& ViewCamera::instance() {
@@ -35,5 +36,5 @@ std::string ViewCamera::toString() const {
 }
 
 void ViewCamera::dump() const {
-    std::cout << toString();
+    Log::text(toString());
 }

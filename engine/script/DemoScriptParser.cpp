@@ -1,14 +1,13 @@
 #include "script/DemoScriptParser.h"
 
 #include "core/DataEffectPool.h"
+#include "core/Log.h"
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
 #include "script/EffectDefinitionParser.h"
 #include "script/MethodCall.h"
 #include "script/TextConversion.h"
 #include "script/Tokenizer.h"
-
-#include <iostream>
 
 namespace {
 
@@ -163,7 +162,10 @@ std::unique_ptr<ParameterGroup> DemoScriptParser::startingGroup(const std::strin
     }
     std::unique_ptr<ParameterGroup> group = defaults ? defaults->getDefaults(name) : nullptr;
     if (!group) return std::make_unique<ParameterGroup>();
-    if (verbose) std::cout << "block name : " << name << std::endl << group->toString();
+    if (verbose) {
+        Log() << "block name : " << name;
+        Log::text(group->toString());
+    }
     return group;
 }
 
@@ -290,7 +292,7 @@ bool DemoScriptParser::validateText(const std::string& context, const std::strin
 // Reported on standard error as well: a definition file is wrong, not the script.
 bool DemoScriptParser::rejectType(const std::string& context, const std::string& type) {
     const std::string text = context + "Param type : " + type + "\nError : Parameter type is not supported!";
-    std::cerr << text << std::endl;
+    Log(Log::Error) << text;
     return fail(text);
 }
 
@@ -307,13 +309,13 @@ std::string DemoScriptParser::resolveReference(const std::string& value) const {
 }
 
 bool DemoScriptParser::loadDefinitions() {
-    std::cout << "[Parsing .def files]" << std::endl;
+    Log() << "[Parsing .def files]";
     defaults = std::make_unique<ScriptDefaults>();
     const std::string directory = systemBlock("paths").get("definition");
-    if (verbose) std::cout << "path = " << directory << std::endl;
+    if (verbose) Log() << "path = " << directory;
     for (const std::string& name : definitionNames()) {
         const std::string path = directory + name + ".def";
-        if (verbose) std::cout << "Loading definition : '" << path << std::endl;
+        if (verbose) Log() << "Loading definition : '" << path;
         EffectDefinitionParser definitionParser(path);
         std::unique_ptr<EffectDefinition> definition = definitionParser.parse();
         if (!definition) return fail(definitionParser.getMessage());
@@ -327,7 +329,7 @@ std::vector<std::string> DemoScriptParser::definitionNames() const {
     std::vector<std::string> names;
     if (templates) {
         for (const auto& entry : templates->entries()) {
-            if (verbose) std::cout << "-> " << entry.first << std::endl;
+            if (verbose) Log() << "-> " << entry.first;
             names.push_back(entry.first);
         }
     }

@@ -1,11 +1,11 @@
 #include "time/AudioOutput.h"
 
+#include "core/Log.h"
 #include "time/SoundData.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -24,7 +24,7 @@ void AudioOutput::open(const SoundData& sound) {
     cursor = 0;
     sinkFrame = 0;
     device = openDevice();
-    if (!device) std::cout << "No audio device (" << SDL_GetError() << "): the music plays silently" << std::endl;
+    if (!device) Log() << "No audio device (" << SDL_GetError() << "): the music plays silently";
 }
 
 bool AudioOutput::openDevice() {

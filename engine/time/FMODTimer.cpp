@@ -1,9 +1,8 @@
 #include "time/FMODTimer.h"
 
+#include "core/Log.h"
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
-
-#include <iostream>
 
 namespace {
 
@@ -18,7 +17,7 @@ FMODTimer::~FMODTimer() { release(); }
 
 bool FMODTimer::init() {
     music = std::make_unique<Music>();
-    std::cout << "Fmod Version = " << Music::version << std::endl;
+    Log() << "Fmod Version = " << Music::version;
     if (const int result = music->init(); result != Music::Ok) {
         return fail("Failed to initialize FMOD! Error code: " + std::to_string(result), "Failed to initialize FMOD!");
     }
@@ -53,7 +52,7 @@ bool FMODTimer::createSound(int& result) {
 }
 
 bool FMODTimer::fail(const std::string& line, const std::string& errorText) {
-    std::cout << line << std::endl;
+    Log() << line;
     error = errorText;
     return false;
 }

@@ -7,9 +7,10 @@
 // plain binary search over contiguous memory.
 #pragma once
 
+#include "core/Log.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 #include <vector>
 
 template <class Keyframe>
@@ -34,7 +35,7 @@ public:
         keyframes.erase(keyframes.begin() + static_cast<std::ptrdiff_t>(at));
         moved.row = toRow;
         addKeyframe(moved);
-        std::cout << "Moved row from " << fromRow << " to " << toRow << std::endl;
+        Log() << "Moved row from " << fromRow << " to " << toRow;
     }
 
     // Removes the keyframe at row; false when there is none.

@@ -1,10 +1,10 @@
 #include "time/TrackContainer.h"
 
 #include "core/Effect.h"
+#include "core/Log.h"
 #include "resources/FrameBufferObject.h"
 
 #include <algorithm>
-#include <iostream>
 
 void TrackContainer::addTrackSet(std::unique_ptr<TrackSet> set) {
     set->setRowRate(rowRate);
@@ -44,10 +44,10 @@ void TrackContainer::orderByPriority() {
 }
 
 bool TrackContainer::validate() const {
-    std::cout << "Validating StartStop track data." << std::endl;
+    Log() << "Validating StartStop track data.";
     for (const TrackSet* set : drawingOrder) {
         if (!set->getStartStop().validate()) {
-            std::cout << "--> StartStop Track : " << set->getName() << " has keyframe mismatch" << std::endl;
+            Log() << "--> StartStop Track : " << set->getName() << " has keyframe mismatch";
             return false;
         }
     }

@@ -1,6 +1,6 @@
 #include "time/TrackStartStop.h"
 
-#include <iostream>
+#include "core/Log.h"
 
 TrackStartStop::TrackStartStop(int32_t priority) : priority(priority) {}
 
@@ -30,9 +30,9 @@ bool TrackStartStop::validate() const {
     for (const StartStopKeyframe& k : keyframes) {
         const int32_t expected = expectStart ? StartKeyframe : StopKeyframe;
         if (k.kind != expected) {
-            std::cout << "--> row = " << k.row << ", row=" << k.row << ", type = " << k.kind << std::endl;
-            std::cout << "--> PREVIOUS LINE IS CORRUPT BECAUSE IT'S NOT TAGGED AS A "
-                      << (expectStart ? "START" : "STOP") << " KEYFRAME!" << std::endl;
+            Log() << "--> row = " << k.row << ", row=" << k.row << ", type = " << k.kind;
+            Log() << "--> PREVIOUS LINE IS CORRUPT BECAUSE IT'S NOT TAGGED AS A "
+                  << (expectStart ? "START" : "STOP") << " KEYFRAME!";
             return false;
         }
         expectStart = !expectStart;

@@ -1,6 +1,7 @@
 #include "time/TrackStorage.h"
 
 #include "core/Effect.h"
+#include "core/Log.h"
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
 #include "time/TrackContainer.h"
@@ -9,7 +10,6 @@
 #include "time/TrackStartStop.h"
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 
 namespace {
@@ -65,7 +65,7 @@ std::unique_ptr<TrackContainer> TrackStorage::buildContainer(const std::vector<s
     std::map<std::string, int32_t> offsets;
     if (!isLoaded(index) || !isLoaded(data)) {
         const std::string missing = directory + (isLoaded(index) ? "track.data" : "index.list");
-        std::cout << "Track data missing: cannot load '" << missing << "'. Every track is empty." << std::endl;
+        Log() << "Track data missing: cannot load '" << missing << "'. Every track is empty.";
     } else {
         std::vector<TrackIndexEntry> entries;
         readIndex(*index, entries);
@@ -107,12 +107,12 @@ std::unique_ptr<TrackSet> TrackStorage::buildSet(const BlockSource& source, cons
     if (FileBuffer* block = source(instanceName + ".track")) {
         set->setStartStop(readStartStopTrack(*block, instanceName));
     } else if (verbose) {
-        std::cout << "Track '" << instanceName << "' do not exit. Creating dummy." << std::endl;
+        Log() << "Track '" << instanceName << "' do not exit. Creating dummy.";
     }
     for (const std::string& trackName : instance->getDeclaredTracks()) {
         const std::string trackFile = instanceName + "." + trackName + ".track";
         FileBuffer* block = source(trackFile);
-        if (!block && verbose) std::cout << "-> '" << trackFile << "' do not exit. Creating dummy." << std::endl;
+        if (!block && verbose) Log() << "-> '" << trackFile << "' do not exit. Creating dummy.";
         set->addTrack(block ? readInterpolateTrack(*block, instanceName, trackName)
                             : std::make_unique<TrackInterpolate>(trackName));
     }
@@ -127,7 +127,7 @@ std::unique_ptr<TrackStartStop> TrackStorage::readStartStopTrack(FileBuffer& buf
         return std::make_unique<TrackStartStop>(-1);
     }
     const int32_t priority = buffer.readInt();
-    std::cout << "Loading '" << trackFile << "' (" << priority << ")" << std::endl;
+    Log() << "Loading '" << trackFile << "' (" << priority << ")";
     auto track = std::make_unique<TrackStartStop>(priority);
     const int32_t count = buffer.readInt();
     if (count <= 0) return track;
@@ -152,7 +152,7 @@ bool TrackStorage::readStartStopKeyframes(FileBuffer& buffer, int32_t count, Tra
         if (keyframe.kind == StartKeyframe && !readTarget(buffer, keyframe)) return false;
         track.addKeyframe(keyframe);
         if (verbose)
-            std::cout << "keyframe " << keyframe.row << " : " << keyframe.kind << ", " << keyframe.target << std::endl;
+            Log() << "keyframe " << keyframe.row << " : " << keyframe.kind << ", " << keyframe.target;
     }
     return true;
 }
@@ -165,7 +165,7 @@ bool TrackStorage::readTarget(FileBuffer& buffer, StartStopKeyframe& keyframe) c
     const std::string name = buffer.readCString();
     // The reader only yields an empty text when the terminating zero is missing.
     if (name.empty()) return false;
-    if (verbose) std::cout << "Raw string = '" << name << "'" << std::endl;
+    if (verbose) Log() << "Raw string = '" << name << "'";
     if (buffer.getPosition() - start == 1) return true;
     if (!targetLookup) {
         keyframe.target = name;
@@ -180,7 +180,7 @@ std::unique_ptr<TrackInterpolate> TrackStorage::readInterpolateTrack(FileBuffer&
                                                                      const std::string& instanceName,
                                                                      const std::string& trackName) {
     const std::string trackFile = instanceName + "." + trackName + ".track";
-    std::cout << "Loading '" << instanceName << "." << trackName << "'" << std::endl;
+    Log() << "Loading '" << instanceName << "." << trackName << "'";
     auto track = std::make_unique<TrackInterpolate>(trackName);
     if (buffer.remaining() < valueHeaderBytes) {
         report(trackFile, "is truncated; the track is empty");
@@ -200,8 +200,7 @@ std::unique_ptr<TrackInterpolate> TrackStorage::readInterpolateTrack(FileBuffer&
         keyframe.value = buffer.readFloat();
         track->addKeyframe(keyframe);
         if (verbose) {
-            std::cout << "keyframe " << keyframe.row << " : " << keyframe.interpolation << ", " << keyframe.value
-                      << std::endl;
+            Log() << "keyframe " << keyframe.row << " : " << keyframe.interpolation << ", " << keyframe.value;
         }
     }
     return track;
@@ -271,7 +270,7 @@ bool TrackStorage::writeFiles(const TrackContainer& container) {
 }
 
 void TrackStorage::report(const std::string& what, const std::string& problem) {
-    std::cout << "Bad track data: '" << what << "' " << problem << std::endl;
+    Log() << "Bad track data: '" << what << "' " << problem;
     ++reportCount;
 }
 

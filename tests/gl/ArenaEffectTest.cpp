@@ -19,7 +19,7 @@
 #include "scene/SceneNode.h"
 #include "time/Timer.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include <GL/glu.h>
 
@@ -247,10 +247,10 @@ TEST_F(ArenaDraw, MissingResourcesAreNamedOnceAndSkipOnlyTheirPart) {
     addStadium();
     std::string report, frames;
     {
-        CaptureStdout capture;
+        CaptureLog capture;
         ArenaEffect& arena = makeArena({{"cam.index", {{0, 1.0f}}}, {"jet.anim", {{0, 1.0f}}}});
         report = capture.text();
-        CaptureStdout drawing;
+        CaptureLog drawing;
         for (int32_t t = 0; t < 100; t += 20) arena.draw(t, 20);
         frames = drawing.text();
     }
@@ -270,7 +270,7 @@ TEST_F(ArenaDraw, MissingResourcesAreNamedOnceAndSkipOnlyTheirPart) {
 TEST_F(ArenaDraw, WithoutItsObjectTheArenaDrawsNothing) {
     std::string report;
     {
-        CaptureStdout capture;
+        CaptureLog capture;
         makeArena({{"cam.index", {{0, 1.0f}}}}).draw(0, 0);
         report = capture.text();
     }

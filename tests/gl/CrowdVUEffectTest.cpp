@@ -3,6 +3,7 @@
 // refresh and the face culling it leaves.
 #include "CrowdVUEffect.h"
 
+#include "../support/CaptureLog.h"
 #include "../support/FixedSpectrumTimer.h"
 #include "CrowdShader.h"
 #include "GLTestContext.h"
@@ -177,11 +178,11 @@ TEST_F(CrowdVUDraw, TheAnalyserDrawsMirroredBarsIntoTheCrowdBuffer) {
     CrowdVUEffect& vu = makeEffect({{"Type", {{0, 2.0f}}}});
     // Loud once, then bin b at b / 64 of its peak: bar heights b / 2 of 32.
     clock().spectrum.assign(64, 1.0f);
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     vu.draw(60, 20);
     for (int b = 0; b < 64; ++b) clock().spectrum[b] = b / 64.0f;
     vu.draw(120, 20);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // every uniform is there
+    EXPECT_EQ(captured.take(), "");  // every uniform is there
     FrameBufferObject& buffer = *fbos.getFBO("crowd_buffer");
     EXPECT_EQ(crowd().getIntensityMap(), buffer.getTexture());
     const std::vector<uint8_t> map = texels(*buffer.getTexture());
@@ -204,9 +205,9 @@ TEST_F(CrowdVUDraw, TheAnalyserDrawsMirroredBarsIntoTheCrowdBuffer) {
 TEST_F(CrowdVUDraw, TheTableEffectRendersTheTableTextureIntoTheCrowdBuffer) {
     addPasses();
     CrowdVUEffect& vu = makeEffect({{"Type", {{0, 3.0f}}}, {"fxparam1", {{0, 0.2f}}}});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     vu.draw(60, 20);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured.take(), "");
     FrameBufferObject& buffer = *fbos.getFBO("crowd_buffer");
     EXPECT_EQ(crowd().getIntensityMap(), buffer.getTexture());
     const std::vector<uint8_t> map = texels(*buffer.getTexture());
@@ -228,23 +229,21 @@ TEST_F(CrowdVUDraw, CullingIsOnAfterARefreshAndOffBetweenRefreshes) {
 }
 
 TEST_F(CrowdVUDraw, MissingPassesSkipOnlyTheirPatternsAndAMissingCrowdDrawsNothing) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     CrowdVUEffect& vu = makeEffect({{"Type", {{0, 2.0f}}}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "crowd (CrowdVUEffect): framebuffer object 'crowd_buffer' not found, that part is skipped\n"
               "crowd (CrowdVUEffect): shader program 'crowd_vu' not found, that part is skipped\n"
               "crowd (CrowdVUEffect): shader program 'tablefx' not found, that part is skipped\n"
               "crowd (CrowdVUEffect): texture 'tabletex' not found, that part is skipped\n");
-    testing::internal::CaptureStdout();
     vu.draw(60, 20);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured.take(), "");
     EXPECT_EQ(crowd().getIntensityMap(), vu.getOwnMap());
 
     ShaderCache empty;
     ShaderCache::setCurrent(&empty);
-    testing::internal::CaptureStdout();
     CrowdVUEffect& alone = makeEffect({{"Type", {{0, 5.0f}}}});
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = captured.take();
     EXPECT_EQ(log.rfind("crowd (CrowdVUEffect): shader instance 'crowd_shader_instance' not found, not drawn\n", 0),
               0u);
     glEnable(GL_CULL_FACE);

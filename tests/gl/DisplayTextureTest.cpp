@@ -8,6 +8,8 @@
 #include "script/ParameterGroup.h"
 #include "time/TrackSet.h"
 
+#include "../support/CaptureLog.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -309,9 +311,9 @@ TEST_F(DisplayTextureDraw, LeavesDepthCullingBlendingAndAlphaTestOffAndTheMatric
 }
 
 TEST_F(DisplayTextureDraw, AMissingTextureIsReportedAtInitAndNothingIsDrawn) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     DisplayTexture& card = makeLayer({}, {{"texture", "nowhere"}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "title (DisplayTexture): texture 'nowhere' not found, not drawn\n");
     GLint before = 0, after = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &before);

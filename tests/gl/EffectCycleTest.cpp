@@ -11,7 +11,7 @@
 #include "scene/ObjectData.h"
 #include "scene/ObjectFileWriter.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include <functional>
 #include <string>
@@ -59,7 +59,7 @@ protected:
     static std::string drawTwice(Effect& effect) {
         const GLint modelView = stackDepth(GL_MODELVIEW_STACK_DEPTH);
         const GLint projection = stackDepth(GL_PROJECTION_STACK_DEPTH);
-        CaptureStdout log;
+        CaptureLog log;
         for (int frame = 0; frame < 2; ++frame) {
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
@@ -92,7 +92,7 @@ TEST_F(EffectCycle, AnInstanceThatFindsItselfSkipsThatStep) {
         Effect& effect = c.add(*this);
         std::string report;
         {
-            CaptureStdout log;
+            CaptureLog log;
             effect.init();
             report = log.text();
         }
@@ -108,7 +108,7 @@ TEST_F(EffectCycle, InstancesThatDrawEachOtherDrawEachOtherOnce) {
     Effect& arena = addArena("skybox");
     Effect& balloon = addZeppelin("robotbomber");
     {
-        CaptureStdout quiet;
+        CaptureLog quiet;
         arena.init();
         balloon.init();
     }

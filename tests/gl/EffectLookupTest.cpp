@@ -8,7 +8,7 @@
 #include "scene/ObjectData.h"
 #include "scene/Scene.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include <functional>
 #include <string>
@@ -87,7 +87,7 @@ TEST_F(EffectLookup, FindsWhatThePoolsHoldWithoutAWord) {
     const LookupEffect& effect = makeEffect<LookupEffect>("probe", "ProbeEffect", namesOfAll);
     for (const Lookup& lookup : lookups) {
         SCOPED_TRACE(lookup.call);
-        CaptureStdout log;
+        CaptureLog log;
         EXPECT_EQ(lookup.find(effect), held[lookup.pool]);
         EXPECT_EQ(log.text(), "");
     }
@@ -97,7 +97,7 @@ TEST_F(EffectLookup, NamesWhatThePoolsLackInOneLine) {
     const LookupEffect& effect = makeEffect<LookupEffect>("probe", "ProbeEffect", namesOfAll);
     for (const Lookup& lookup : lookups) {
         SCOPED_TRACE(lookup.call);
-        CaptureStdout log;
+        CaptureLog log;
         EXPECT_EQ(lookup.find(effect), nullptr);
         EXPECT_EQ(log.text(), lookup.missingReport);
     }
@@ -107,7 +107,7 @@ TEST_F(EffectLookup, NamesWhatThePoolsLackInOneLine) {
 TEST_F(EffectLookup, AnUnsetParameterIsLookedUpAsNull) {
     addShader("NULL", "void main() { gl_Position = gl_Vertex; }", "void main() { gl_FragColor = vec4(1.0); }");
     const LookupEffect& effect = makeEffect<LookupEffect>("probe", "ProbeEffect");
-    CaptureStdout log;
+    CaptureLog log;
     EXPECT_NE(effect.findShader("program"), nullptr);
     EXPECT_EQ(effect.findTexture("picture"), nullptr);
     EXPECT_EQ(log.text(), "probe (ProbeEffect): texture 'NULL' not found, not drawn\n");
@@ -118,7 +118,7 @@ TEST_F(EffectLookup, AnUnsetParameterIsLookedUpAsNull) {
 TEST_F(EffectLookup, AnotherInstanceButNeverItself) {
     Effect& other = addPoolEffect<Effect>("other");
     const LookupEffect& effect = addScriptInstance<LookupEffect>("probe", "ProbeEffect");
-    CaptureStdout log;
+    CaptureLog log;
     EXPECT_EQ(effect.findEffect("other"), &other);
     EXPECT_EQ(effect.findEffect<LookupEffect>("other"), nullptr);
     EXPECT_EQ(effect.findEffect("probe"), nullptr);
@@ -135,7 +135,7 @@ TEST_F(EffectLookup, ANodeOfTheScene) {
     data.nodes.push_back({1, NodeRecord::Empty, 0, -1, "Pole", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, -1});
     Scene* scene = addObject("o", data);
     const LookupEffect& effect = makeEffect<LookupEffect>("probe", "ProbeEffect");
-    CaptureStdout log;
+    CaptureLog log;
     EXPECT_EQ(effect.findNode(scene, "Pole"), scene->getNode("Pole"));
     EXPECT_NE(effect.findNode(scene, "Pole"), nullptr);
     EXPECT_EQ(effect.findNode(nullptr, "Pole"), nullptr);
@@ -155,7 +155,7 @@ TEST_F(EffectLookup, AShaderInstanceOfTheCurrentCache) {
     cache.add("plain", plain);
     ShaderCache::setCurrent(&cache);
     const LookupEffect& effect = makeEffect<LookupEffect>("probe", "ProbeEffect");
-    CaptureStdout log;
+    CaptureLog log;
     EXPECT_EQ(effect.findShaderInstance<ShaderInstance>("plain", Missing::Unused), plain);
     EXPECT_EQ(effect.findShaderInstance<Coloured>("plain", Missing::StepSkipped, "colour shader instance"), nullptr);
     EXPECT_EQ(effect.findShaderInstance<ShaderInstance>("absent", Missing::NotDrawn), nullptr);

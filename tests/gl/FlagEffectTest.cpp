@@ -11,7 +11,7 @@
 #include "resources/Shader.h"
 #include "scene/Animation.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include <cmath>
 #include <map>
@@ -185,10 +185,10 @@ TEST_P(FlagMissing, SkipsOnlyItsPart) {
     if (c.sky) addSky();
     std::string report, drawn;
     {
-        CaptureStdout capture;
+        CaptureLog capture;
         FlagEffect& flags = makeFlags(0.0f);
         report = capture.text();
-        CaptureStdout drawing;
+        CaptureLog drawing;
         flags.draw(0, 0);
         drawn = drawing.text();
     }
@@ -227,7 +227,7 @@ TEST_F(FlagDraw, Flag2WavesOnTheCardAndKeepsItsMove) {
     std::string report;
     Flag2Effect* flag = nullptr;
     {
-        CaptureStdout capture;
+        CaptureLog capture;
         flag = &makeEffect<Flag2Effect>("flag2", "Flag2Effect", {{"vknlogo", "logo"}}, {{"flags.wave", {{0, 0.3f}}}});
         report = capture.text();
     }

@@ -10,6 +10,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
+#include "../support/CaptureLog.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -98,9 +100,9 @@ TEST_F(FormationDraw, TheFormationsShowFromAbove) {
 
 TEST_F(FormationDraw, AnObjectWithoutADroidIsReportedAndNotDrawn) {
     Scene* droid = addObject("droid", droidData("Robot"));
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     FormationEffect& formations = makeFormations({});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "formations (FormationEffect): node 'Droid' not found, not drawn\n");
     EXPECT_TRUE(formations.getDroids().empty());
     EXPECT_EQ(droid->getNode("clonedroid0"), nullptr);

@@ -1,7 +1,7 @@
 // Offscreen targets on a real GL context: nesting through the bind stack,
 // drawing a target's picture, the stack error messages and the pool.
 #include "GLTestContext.h"
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
@@ -176,7 +176,7 @@ TEST_F(FrameBuffers, UnbalancedUnbindsPrintStackErrorsAndKeepTheStack) {
     FrameBufferObject b(8, 4, true, true);
 
     {
-        CaptureStdout log;
+        CaptureLog log;
         a.unbind();
         EXPECT_EQ(log.text(), "FBO : *** STACK ERROR : Stack is already empty. Possible underflow ***\n");
     }
@@ -184,7 +184,7 @@ TEST_F(FrameBuffers, UnbalancedUnbindsPrintStackErrorsAndKeepTheStack) {
     a.bind();
     b.bind();
     {
-        CaptureStdout log;
+        CaptureLog log;
         a.unbind();
         EXPECT_EQ(log.text(),
                   "FBO : *** STACK ERROR : FrameBufferObject(8,4,COLOR_BUFFER,DEPTH_BUFFER,STENCIL_BUFFER) is not "
@@ -202,12 +202,12 @@ TEST_F(FrameBuffers, UnbalancedUnbindsPrintStackErrorsAndKeepTheStack) {
 TEST_F(FrameBuffers, WarnsFromTheSeventeenthNestedBind) {
     FrameBufferObject fbo(4, 4, false, false);
     {
-        CaptureStdout log;
+        CaptureLog log;
         for (int i = 0; i < 16; ++i) fbo.bind();
         EXPECT_EQ(log.text(), "");
     }
     {
-        CaptureStdout log;
+        CaptureLog log;
         fbo.bind();
         EXPECT_EQ(log.text(), "FBO: Overflow? 17 in stack\n");
     }
@@ -217,7 +217,7 @@ TEST_F(FrameBuffers, WarnsFromTheSeventeenthNestedBind) {
 TEST_F(FrameBuffers, TraceLinesFollowBindClearAndUnbind) {
     FrameBufferObject fbo(4, 2, false, false);
     fbo.setTrace(true);
-    CaptureStdout log;
+    CaptureLog log;
     fbo.bind();
     const std::string id = std::to_string(boundFramebuffer());
     fbo.clear();
@@ -230,7 +230,7 @@ TEST_F(FrameBuffers, TraceLinesFollowBindClearAndUnbind) {
 }
 
 TEST_F(FrameBuffers, IncompleteTargetReportsOnceAndThenDoesNothing) {
-    CaptureStdout creation;
+    CaptureLog creation;
     FrameBufferObject broken(0, 0, false, false);
     EXPECT_FALSE(broken.isComplete());
     EXPECT_EQ(broken.getStatus(), "Framebuffer incomplete attachment");
@@ -240,7 +240,7 @@ TEST_F(FrameBuffers, IncompleteTargetReportsOnceAndThenDoesNothing) {
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    CaptureStdout use;
+    CaptureLog use;
     broken.bind();
     broken.clear();
     broken.drawFullscreen();
@@ -289,7 +289,7 @@ TEST_F(FramebufferPool, LookupsAndDump) {
     EXPECT_EQ(pool.getSize(), 2);
 
     {
-        CaptureStdout log;
+        CaptureLog log;
         EXPECT_TRUE(pool.hasFBO("offscreen"));
         EXPECT_FALSE(pool.hasFBO("Offscreen"));
         EXPECT_FALSE(pool.hasFBO("glow"));
@@ -297,7 +297,7 @@ TEST_F(FramebufferPool, LookupsAndDump) {
         EXPECT_EQ(log.text(), "") << "found names and hasFBO are silent";
     }
     {
-        CaptureStdout log;
+        CaptureLog log;
         EXPECT_EQ(pool.getFBO("glow"), nullptr);
         EXPECT_EQ(log.text(), "FrameBufferObject::getFBO(glow) cannot find the requested VBO\n");
     }

@@ -2,14 +2,16 @@
 
 #include "GLTestContext.h"
 
+#include "../support/CaptureLog.h"
+
 class GLErrorCheck : public GLTest {};
 
 TEST_F(GLErrorCheck, PrintsEveryPendingErrorWithItsLocation) {
     EXPECT_TRUE(checkGLError("clean"));
     glEnable(GL_TEXTURE_ENV);  // not a capability
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     EXPECT_FALSE(checkGLError("here"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "[GL_ERROR LOCATION = 'here']\n"
               "[GL_ERROR CODE 1280] 'invalid enumerant' in ->\n");
     EXPECT_TRUE(checkGLError("drained"));

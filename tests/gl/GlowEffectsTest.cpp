@@ -13,6 +13,8 @@
 #include "scene/ObjectFileWriter.h"
 #include "scene/Scene.h"
 
+#include "../support/CaptureLog.h"
+
 #include <cstdlib>
 
 namespace {
@@ -128,9 +130,9 @@ TEST_F(GlowDraw, AMissingResourceIsReportedOnceAndNothingIsDrawn) {
          "glow (GlowEffect): framebuffer 'nofbo' not found, not drawn\n"},
     };
     for (const auto& [settings, message] : cases) {
-        testing::internal::CaptureStdout();
+        CaptureLog captured;
         GlowEffect& glow = makeGlow(settings);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), message);
+        EXPECT_EQ(captured.take(), message);
         paint(*source, 8, 8, 1, 1, 1, 1, 1);
         fill(*target, 0, 0, 1, 1);
         drawInto(*target, glow);
@@ -273,9 +275,9 @@ TEST_F(MasterDroidDraw, TheSeamsGlowOutwardsOverTheLitBody) {
 
 TEST_F(MasterDroidDraw, WithoutGlowingPartsTheDroidIsDrawnPlain) {
     addDroid(false);
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto& droid = makeEffect<MasterDroidEffect>("master", "MasterDroidEffect", blurSettings, {{"num_passes", {{0, 15.0f}}}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "master (MasterDroidEffect): node 'GlowingParts' not found, that part is skipped\n");
     target->bind();
     glMatrixMode(GL_PROJECTION);
@@ -287,9 +289,9 @@ TEST_F(MasterDroidDraw, WithoutGlowingPartsTheDroidIsDrawnPlain) {
 }
 
 TEST_F(MasterDroidDraw, WithoutTheObjectNothingIsDrawn) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto& droid = makeEffect<MasterDroidEffect>("master", "MasterDroidEffect", blurSettings);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "master (MasterDroidEffect): object 'master_droid' not found, not drawn\n");
     target->bind();
     droid.draw(0, 20);

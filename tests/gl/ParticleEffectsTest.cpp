@@ -14,7 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include <numeric>
 
@@ -123,11 +123,11 @@ TEST_F(ParticleDraw, TheCloudsTimeGrowsByTenPerSecondOfDemoTime) {
 }
 
 TEST_F(ParticleDraw, AMissingSpriteShaderIsReportedAndNothingIsDrawn) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto& cloud = makeEffect<ParticleSystemEffect>(
         "sparkles", "ParticleSystemEffect",
         {{"particleshader", "nothing"}, {"particlespriteshader", "nothing"}, {"texture", "sprite"}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "sparkles (ParticleSystemEffect): shader 'nothing' not found, unused\n"
               "sparkles (ParticleSystemEffect): shader 'nothing' not found, not drawn\n");
     target->bind();
@@ -165,7 +165,7 @@ TEST_F(ParticleDraw, BuffersThatFailValidationGiveTheirNamesBack) {
     namesGiven.clear();
     bool uploaded = true;
     {
-        CaptureStdout quiet;
+        CaptureLog quiet;
         uploaded = particles.upload();
     }
     __glewGenBuffers = driverGenBuffers;
@@ -225,10 +225,10 @@ TEST_F(CarpetDraw, TheCarpetIsLaidOnceOverTheFloorAndDrawnAsSprites) {
 TEST_F(CarpetDraw, AnArenaWithoutAFloorGetsNoCarpetAndAMessage) {
     addObject("arena", arenaData(false));
     addShader("carpet", "void main() { gl_Position = ftransform(); }", whiteFragment);
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto& carpet = makeEffect<ParticleFormation>("carpet", "ParticleFormation",
                                                  {{"sprite", "sprite"}, {"shader", "carpet"}, {"scene", "arena"}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "carpet (ParticleFormation): texture 'bender_overlay' not found, that part is skipped\n"
               "carpet (ParticleFormation): node 'Floor' not found, not drawn\n");
     target->bind();

@@ -17,7 +17,7 @@
 #include "time/Timer.h"
 #include "time/TrackInterpolate.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include <algorithm>
 #include <functional>
@@ -82,7 +82,7 @@ TEST_F(PassDraw, BlendDrawsOnlyAfterSetBuffersFoundBothTargets) {
         ParameterGroup arguments;
         arguments.set("p2", first);
         arguments.set("p3", second);
-        CaptureStdout log;
+        CaptureLog log;
         if (!method.empty()) blend.callMethod(method, arguments);
         glClearColor(0.0f, 0.25f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -359,7 +359,7 @@ TEST_F(PassDraw, CameraLensKeepsAnAngleTheProjectionCanTake) {
         SCOPED_TRACE(c.key);
         screen.fieldOfView = 50.0f;
         CameraLensEffect& lens = makeEffect<CameraLensEffect>("CameraLensEffect", {}, constant({{"track_fov", c.key}}));
-        CaptureStdout log;
+        CaptureLog log;
         lens.preDraw(0);
         lens.preDraw(20);
         EXPECT_FLOAT_EQ(screen.fieldOfView, c.expected);
@@ -369,7 +369,7 @@ TEST_F(PassDraw, CameraLensKeepsAnAngleTheProjectionCanTake) {
     screen.fieldOfView = 50.0f;
     CameraLensEffect& lens =
         makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {{0, 0.0f}, {20, nan}, {40, 200.0f}}}});
-    CaptureStdout log;
+    CaptureLog log;
     lens.preDraw(0);
     EXPECT_FLOAT_EQ(screen.fieldOfView, 1.0f);
     lens.preDraw(1000);
@@ -393,7 +393,7 @@ TEST_F(PassDraw, CameraLensTakesKeysThatArriveLive) {
     lens.preDraw(0);
     EXPECT_FLOAT_EQ(screen.fieldOfView, 70.0f);
     track->addKeyframe({20, 180.0f, Hold});
-    CaptureStdout log;
+    CaptureLog log;
     lens.preDraw(1000);
     EXPECT_FLOAT_EQ(screen.fieldOfView, 179.0f);
     EXPECT_NE(log.text().find("reads 180 degrees"), std::string::npos) << log.text();
@@ -406,7 +406,7 @@ TEST_F(PassDraw, BlendWithoutASetBuffersCallSaysSoAtInit) {
         SCOPED_TRACE(withCall);
         Settings settings{{"opacity", "0.5"}, {"shader", "blend"}};
         if (withCall) settings["call"] = "setBuffers(offscreen2, offscreen)";
-        CaptureStdout log;
+        CaptureLog log;
         makeEffect<BlendEffect>("BlendEffect", settings);
         EXPECT_EQ(log.text(), withCall ? "" : "pass (BlendEffect): method call 'setBuffers' not found, not drawn\n");
     }
@@ -495,13 +495,13 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
         std::string initLog;
         Effect* effect = nullptr;
         {
-            CaptureStdout log;
+            CaptureLog log;
             effect = &c.make();
             initLog = log.text();
         }
         EXPECT_EQ(initLog, c.report);
         screen.fieldOfView = 50.0f;
-        CaptureStdout log;
+        CaptureLog log;
         for (int frame = 0; frame < 2; ++frame) {
             effect->preDraw(frame * 20);
             effect->draw(frame * 20, 20);

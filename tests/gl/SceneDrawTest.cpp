@@ -12,6 +12,8 @@
 
 #include "GLTestContext.h"
 
+#include "../support/CaptureLog.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -185,8 +187,8 @@ TEST_F(SceneDraw, CameraPathClampsTheFractionAndLoadsTheView) {
     EXPECT_NEAR(start[13], -2, 1e-5f);
     EXPECT_NEAR(start[14], 1, 1e-5f);
     // 1 is outside the path: the line, and the view of the last good sample.
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     const std::array<float, 16> end = viewAt(7);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OUT OF RANGE 1\n");
+    EXPECT_EQ(captured.take(), "OUT OF RANGE 1\n");
     EXPECT_EQ(end, start);
 }

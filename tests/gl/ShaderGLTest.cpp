@@ -3,6 +3,7 @@
 #include "resources/ShaderBuilder.h"
 #include "resources/Texture.h"
 
+#include "../support/CaptureLog.h"
 #include "../support/StubSources.h"
 #include "GLTestContext.h"
 
@@ -150,12 +151,12 @@ TEST_F(ShaderDraw, OnlyTheFloatSetterReportsAMissingUniform) {
     Shader shader;
     ASSERT_TRUE(build(shader, {"color"}));
     shader.use();
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     shader.setUniform1f("speed", 1.0f);
     shader.setUniform1f("speed", 2.0f);
     shader.setUniform2f("speed", 1.0f, 2.0f);
     shader.setUniform4f("tint", 1.0f, 2.0f, 3.0f, 4.0f);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "Error: Uniform variable 'speed' not found!\nError: Uniform variable 'speed' not found!\n");
     shader.unuse();
     EXPECT_TRUE(checkGLError("missing uniforms"));

@@ -10,7 +10,7 @@
 #include "script/ParameterCollection.h"
 #include "script/ParameterGroup.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "GLTestContext.h"
 
@@ -75,7 +75,7 @@ TEST_F(ShaderReload, RebuildsEveryProgramInPlace) {
     Shader* green = pool.getShader("green");
     const GLuint before = green->getProgramId();
     scratch.write("colour.glsl", colours("vec4(0.0, 0.0, 1.0, 1.0)"));
-    CaptureStdout out;
+    CaptureLog out;
     ASSERT_TRUE(loader.reloadShaders());
     EXPECT_EQ(pool.getShader("green"), green) << "effects keep their pointers";
     EXPECT_NE(green->getProgramId(), before);
@@ -92,7 +92,7 @@ TEST_F(ShaderReload, RebuildsEveryProgramInPlace) {
 TEST_F(ShaderReload, StopsAtTheFirstFailureKeepingThatProgram) {
     const GLuint before = pool.getShader("green")->getProgramId();
     scratch.write("flat.frag", "void main() { gl_FragColor = undefinedThing; }\n");
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_FALSE(loader.reloadShaders());
     const std::string expectedStart = "[Reloading Shaders]\nShader path = " + scratch.directory() +
                                       "\nError while recompiling 'flat' : \nError while compiling fragment shader\n"
@@ -107,7 +107,7 @@ TEST_F(ShaderReload, StopsAtTheFirstFailureKeepingThatProgram) {
 
 TEST_F(ShaderReload, AScriptWithoutShadersHasNothingToReload) {
     VKNDemosys::parameters = std::make_unique<ParameterCollection>();
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_TRUE(loader.reloadShaders());
     EXPECT_EQ(out.text(), "[Reloading Shaders]\nNo shaders to re-load\n[Reloading Shaders] ... Done!\n");
 }

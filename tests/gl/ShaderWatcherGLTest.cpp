@@ -10,7 +10,7 @@
 #include "resources/ShaderBuilder.h"
 #include "script/ParameterGroup.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "GLTestContext.h"
 
@@ -73,7 +73,7 @@ TEST_F(ShaderWatch, KnowsTheFilesEachProgramReads) {
 TEST_F(ShaderWatch, AChangedIncludeRebuildsOnlyItsProgram) {
     const GLuint other = pool.getShader("other")->getProgramId();
     write("colour.glsl", "#define COLOUR vec4(0.0, 0.0, 1.0, 1.0)\n");
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_EQ(watcher.poll(pool), 1);
     EXPECT_EQ(drawFlat(), (RGBA{0, 0, 255, 255}));
     EXPECT_EQ(pool.getShader("other")->getProgramId(), other);
@@ -84,7 +84,7 @@ TEST_F(ShaderWatch, AChangedIncludeRebuildsOnlyItsProgram) {
 
 TEST_F(ShaderWatch, AFailedRebuildKeepsTheProgramAndSaysSoOnce) {
     write("colour.glsl", "#define COLOUR nonsense\n");
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_EQ(watcher.poll(pool), 1);
     EXPECT_EQ(watcher.poll(pool), 0) << "the broken file is not built again until it changes";
     EXPECT_EQ(drawFlat(), (RGBA{0, 255, 0, 255}));
@@ -118,7 +118,7 @@ TEST_F(ShaderWatch, AFileFinishedWhileTheBuildReadsIsBuiltAtTheNextPoll) {
     twoSteps.start(&shaders, scratch.directory());
     write("flat.frag", "#include colour.glsl\nvoid main() { gl_FragColor = vec4(1.0,\n");
     finishing = true;
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_EQ(twoSteps.poll(pool), 1);
     EXPECT_FALSE(finishing) << "the finished file came while the build read";
     EXPECT_EQ(drawFlat(), (RGBA{0, 255, 0, 255})) << "the half file did not build";

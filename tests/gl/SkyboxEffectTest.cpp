@@ -11,6 +11,8 @@
 #include "resources/DataTexturePool.h"
 #include "script/ParameterGroup.h"
 
+#include "../support/CaptureLog.h"
+
 #include <GL/glu.h>
 
 #include <map>
@@ -186,17 +188,16 @@ TEST_F(SkyboxDraw, DrawsBehindWhateverFollowsWithoutTouchingDepth) {
 }
 
 TEST_F(SkyboxDraw, AMissingSideFaceIsReportedAndNothingDrawnAMissingBottomIsFine) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     SkyboxEffect& broken = makeSky({{"texture_west", "nowhere"}, {"shader", "unknown"}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "sky (SkyboxEffect): texture 'nowhere' not found, not drawn\n"
               "sky (SkyboxEffect): shader program 'unknown' not found, unused\n");
     drawTurned(broken, 0, 0, 0, 1);
     EXPECT_EQ(pixel(64, 128), black);
 
-    testing::internal::CaptureStdout();
     SkyboxEffect& open = makeSky({{"texture_bottom", "nowhere"}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured.take(), "");
     drawTurned(open, 0, 90, 1, 0);
     EXPECT_EQ(pixel(128, 128), black);
     drawTurned(open, 0, 0, 0, 1);

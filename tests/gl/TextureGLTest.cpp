@@ -3,6 +3,7 @@
 #include "resources/ResourceAccess.h"
 #include "resources/Texture.h"
 
+#include "../support/CaptureLog.h"
 #include "../support/PngBytes.h"
 #include "GLTestContext.h"
 
@@ -143,9 +144,9 @@ TEST_F(TextureDraw, LoadTextureGivesNoneForMissingOrUndecodablePictures) {
     writeBytes(junk, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     EXPECT_EQ(loadTexture(junk, GL_TEXTURE_2D, false, Files), nullptr);
     setResourceVerbose(true);
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     EXPECT_EQ(loadTexture(::testing::TempDir() + "absent.png", GL_TEXTURE_2D, true, Files), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading texture : " + ::testing::TempDir() + "absent.png\n");
+    EXPECT_EQ(captured.take(), "Loading texture : " + ::testing::TempDir() + "absent.png\n");
     setResourceVerbose(false);
     EXPECT_EQ(loadTexture("resources/graphics/absent.png", GL_TEXTURE_2D, false, Archive), nullptr);
 }
@@ -155,9 +156,9 @@ TEST_F(TextureDraw, UploadErrorsArePrintedWithTheNameAndTheTextureIsStillReturne
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     const int width = largest + 1;
     const std::string wide = writePicture("wide.png", width, 1, 3, std::vector<uint8_t>(size_t(width) * 3, 7));
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     std::unique_ptr<Texture> texture = loadTexture(wide, GL_TEXTURE_2D, false, Files);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[GL_ERROR] 'invalid value' in ->" + wide + "\n");
+    EXPECT_EQ(captured.take(), "[GL_ERROR] 'invalid value' in ->" + wide + "\n");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getWidth(), width);
     EXPECT_TRUE(checkGLError("after the upload error"));

@@ -10,6 +10,8 @@
 #include "script/ParameterGroup.h"
 #include "time/TrackSet.h"
 
+#include "../support/CaptureLog.h"
+
 #include <map>
 #include <regex>
 #include <string>
@@ -185,9 +187,9 @@ TEST_F(TextwriterDraw, LeavesDepthTestLightingBlendingAndTexturingOffAndTheRestA
 }
 
 TEST_F(TextwriterDraw, AMissingFontIsReportedAtInitAndNothingIsDrawn) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     TextwriterEffect& writer = makeWriter("hello", 1.0f, 0.0f, "nofont");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "writer (TextwriterEffect): texture 'nofont' not found, not drawn\n");
     const GLStateSnapshot before = GLStateSnapshot::take();
     writer.draw(75, 16);

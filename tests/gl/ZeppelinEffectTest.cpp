@@ -16,6 +16,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
+#include "../support/CaptureLog.h"
+
 #include <array>
 #include <vector>
 
@@ -153,9 +155,9 @@ TEST_F(ZeppelinDraw, MissingPartsAreReportedAndOnlyTheirStepsSkipped) {
     DataEffectPool noEffects;
     VKNDemosys::effectPool = &noEffects;
     ShaderCache::setCurrent(nullptr);
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     ZeppelinEffect& zeppelin = makeZeppelin({{"pos_z", {{0, -3.0f}}}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "zeppelin (ZeppelinEffect): node 'Ballong' not found, that part is skipped\n"
               "zeppelin (ZeppelinEffect): node 'Display' not found, unused\n"
               "zeppelin (ZeppelinEffect): scrolling shader instance 'hover_screen_anim' not found, that part is skipped\n"

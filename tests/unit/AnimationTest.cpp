@@ -3,6 +3,8 @@
 #include "scene/AnimationFile.h"
 #include "scene/ViewCamera.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,9 +22,9 @@ Animation animationOf(int keys, int mode) {
 }
 
 std::string sampleOutput(Animation& animation, double t) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     animation.sample(t);
-    return testing::internal::GetCapturedStdout();
+    return captured.take();
 }
 
 class AnimationFileLoad : public testing::Test {
@@ -72,13 +74,13 @@ TEST(Animation, DumpAndPoolDescription) {
     Animation animation;
     animation.addKey({{1.5f, 2, 3}, 4, 5.25f});
     EXPECT_EQ(animation.toString(), "Animation { keyframes = 1 }\n");
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     animation.dump();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "VKNANI1\nkeyframes 1\npos 1.5 2 3\nrot 4 5.25\n");
+    EXPECT_EQ(captured.take(), "VKNANI1\nkeyframes 1\npos 1.5 2 3\nrot 4 5.25\n");
 }
 
 TEST(DataAnimationPool, CountsAddsDumpsAndDisposes) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     {
         DataAnimationPool pool;
         pool.add("path", std::make_unique<Animation>(animationOf(2, 0)));
@@ -91,7 +93,7 @@ TEST(DataAnimationPool, CountsAddsDumpsAndDisposes) {
             pool.toString(),
             "AnimationPool {\n    fly = Animation { keyframes = 0 }\n    path = Animation { keyframes = 3 }\n}\n");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose animationPool]\n");
+    EXPECT_EQ(captured.take(), "[Dispose animationPool]\n");
 }
 
 TEST_F(AnimationFileLoad, ReadsKeysAndSkipsBlankLines) {

@@ -1,9 +1,10 @@
 #include "core/DataEffectPool.h"
+#include "core/Log.h"
 #include "resources/Binary.h"
 #include "resources/DataBinaryPool.h"
 #include "resources/DataPoolRegistry.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ Binary* binaryOf(std::initializer_list<uint8_t> bytes) { return new Binary(std::
 class NamedDummyPool : public DataPool {
 public:
     explicit NamedDummyPool(std::string name) : name(std::move(name)) {}
-    ~NamedDummyPool() override { std::cout << "delete " << name << std::endl; }
+    ~NamedDummyPool() override { Log() << "delete " << name; }
     std::string toString() const override { return name + "\n"; }
 
 private:
@@ -70,7 +71,7 @@ TEST(DataBinaryPool, DumpListsEntriesInByteOrderAndCountsEveryAdd) {
 }
 
 TEST(DataBinaryPool, DisposalPrintsOneLine) {
-    CaptureStdout out;
+    CaptureLog out;
     {
         DataBinaryPool pool;
         pool.add("a", binaryOf({1}));
@@ -79,7 +80,7 @@ TEST(DataBinaryPool, DisposalPrintsOneLine) {
 }
 
 TEST(DataEffectPool, SizeIsTheNumberOfNames) {
-    CaptureStdout out;
+    CaptureLog out;
     DataEffectPool pool;
     pool.add("fade", new Effect());
     pool.add("fade", new Effect());
@@ -93,7 +94,7 @@ TEST(DataPoolRegistry, EmptyRegistryDumpsNothing) {
 }
 
 TEST(DataPoolRegistry, DumpsAndDeletesThePoolsInNameOrder) {
-    CaptureStdout out;
+    CaptureLog out;
     {
         DataPoolRegistry registry;
         for (const char* name : {"objectPool", "texturePool", "animationPool", "effectPool", "binaryPool"})
@@ -105,7 +106,7 @@ TEST(DataPoolRegistry, DumpsAndDeletesThePoolsInNameOrder) {
 }
 
 TEST(DataPoolRegistry, AddReplacesThePoolUnderATakenName) {
-    CaptureStdout out;
+    CaptureLog out;
     DataPoolRegistry registry;
     registry.add("pool", new NamedDummyPool("old"));
     DataPool* replacement = new NamedDummyPool("new");
@@ -117,7 +118,7 @@ TEST(DataPoolRegistry, AddReplacesThePoolUnderATakenName) {
 }
 
 TEST(DataPoolRegistry, DeletingTheRealPoolsPrintsTheirDisposeLinesInNameOrder) {
-    CaptureStdout out;
+    CaptureLog out;
     {
         DataPoolRegistry registry;
         registry.add("effectTemplatePool", new DataEffectPool());

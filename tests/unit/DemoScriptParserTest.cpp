@@ -1,5 +1,6 @@
 #include "script/DemoScriptParser.h"
 
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "core/DataEffectPool.h"
 #include "resources/ResourceAccess.h"
@@ -243,9 +244,8 @@ TEST_F(DemoScriptParserTest, EveryFaultGivesItsExactMessage) {
         if (*bad.extraTemplate) registerTemplate(bad.extraTemplate);
         std::string script = bad.script;
         if (script.rfind("$P", 0) == 0) script.replace(0, 2, paths());
-        testing::internal::CaptureStderr();
+        CaptureLog quiet;
         auto parser = run(script, bad.useDefaults);
-        testing::internal::GetCapturedStderr();
         EXPECT_FALSE(parser->isOk()) << bad.title;
         EXPECT_EQ(parser->getMessage(), expand(bad.message, directory())) << bad.title;
     }
@@ -263,17 +263,16 @@ TEST_F(DemoScriptParserTest, AMissingScriptFailsAndParseDoesNothing) {
 
 TEST_F(DemoScriptParserTest, WithoutDefaultsBlocksHoldOnlyTheirSettings) {
     const std::string script = paths() + "screen { width = 1; }\ng*GlowEffect { anything = goes; }";
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto plain = run(script, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured.take(), "");
     ASSERT_TRUE(plain->isOk()) << plain->getMessage();
     EXPECT_EQ(dump(*plain, "system_parameters"),
               "paths {\n    definition = " + directory() + ";\n}\nscreen {\n    width = 1;\n}\n");
     EXPECT_EQ(dump(*plain, "effect_parameters"), "g {\n    anything = goes;\n    class = GlowEffect;\n}\n");
 
-    testing::internal::CaptureStdout();
     auto defaulted = run(script);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Parsing .def files]\n");
+    EXPECT_EQ(captured.take(), "[Parsing .def files]\n");
     EXPECT_FALSE(defaulted->isOk());
 }
 
@@ -342,9 +341,9 @@ TEST_F(DemoScriptParserTest, GroupsStoredBeforeAFailureStay) {
 }
 
 TEST_F(DemoScriptParserTest, VerboseOutputNamesDefinitionsAndDefaultedBlocks) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto parser = run(paths() + "screen { width = 1; }\nmisc { a = 1; }", true, true);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = captured.take();
     ASSERT_TRUE(parser->isOk()) << parser->getMessage();
     const std::string d = directory();
     EXPECT_EQ(output, "[Parsing .def files]\npath = " + d + "\n-> FadeEffect\n-> GlowEffect\n" +
@@ -358,11 +357,11 @@ TEST_F(DemoScriptParserTest, VerboseOutputNamesDefinitionsAndDefaultedBlocks) {
 
 TEST_F(DemoScriptParserTest, AnUnsupportedTypeIsAlsoReportedOnStandardError) {
     registerTemplate("OddTypeEffect");
-    testing::internal::CaptureStderr();
+    CaptureLog captured;
     auto parser = run(paths() + "o*OddTypeEffect { size = 2.0; }");
-    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(parser->isOk());
-    EXPECT_EQ(errors, parser->getMessage() + "\n");
+    EXPECT_EQ(captured.errorText(), parser->getMessage() + "\n");
+    EXPECT_EQ(captured.text().find("Error : Parameter type is not supported!"), std::string::npos);
 }
 
 TEST_F(DemoScriptParserTest, WithoutTemplatesOnlyEngineDefinitionsAreNeeded) {

@@ -1,6 +1,6 @@
 // The development aids of the resource loader that need no display: the
 // resource report, the effect reset and the packing script with its quoting.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "core/DataEffectPool.h"
 #include "core/ProgressBar.h"
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(Diagnostics, AReportWithoutSystemParametersSaysNoData) {
-    CaptureStdout out;
+    CaptureLog out;
     loader.printResourceReport();
     EXPECT_EQ(out.text(), std::string(rule) +
                               "# Resources                                                    #\n" + rule +
@@ -118,7 +118,7 @@ TEST_F(Diagnostics, TheReportDumpsTheParametersAndEveryPool) {
     setValue("system", "rowrate", "20");
     VKNDemosys::data = std::make_unique<DataPoolRegistry>();
     VKNDemosys::data->add("effectPool", std::make_unique<DataEffectPool>());
-    CaptureStdout out;
+    CaptureLog out;
     loader.printResourceReport();
     EXPECT_EQ(out.text(), std::string(rule) +
                               "# Resources                                                    #\n" + rule +
@@ -141,7 +141,7 @@ TEST_F(Diagnostics, VerboseDemoInitNamesTheStartPosition) {
     VKNDemosys::timer = std::make_unique<Timer>(20);
     VKNDemosys::timer->init();
     loader.setVerbose(true);
-    CaptureStdout out;
+    CaptureLog out;
     loader.demoInit();
     EXPECT_EQ(out.text(), "[Getting Startpos]\nstartpos = (0000001500)-[00:01:500]\n[Demo Init]\n[Demo Init END]\n");
     EXPECT_EQ(VKNDemosys::timer->getTime(), 1500u);

@@ -2,6 +2,8 @@
 #include "resources/ResourceAccess.h"
 #include "time/FMODTimer.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,9 +75,9 @@ protected:
 
     // Initialises and returns what init printed.
     std::string init(FMODTimer& timer, bool expected = true) {
-        testing::internal::CaptureStdout();
+        CaptureLog captured;
         EXPECT_EQ(timer.init(), expected);
-        return testing::internal::GetCapturedStdout();
+        return captured.take();
     }
 
     static std::string dir;

@@ -1,3 +1,4 @@
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "resources/ResourceAccess.h"
 #include "time/FMODTimer.h"
@@ -179,9 +180,8 @@ TEST(FixedStepTimer, SpectrumIsTheSongsAtTheFrameTime) {
     const std::string song = (dir / "tone.wav").string();
     ASSERT_TRUE(writeToneThenSilence(song));
     auto music = std::make_unique<FMODTimer>(song, 20);
-    testing::internal::CaptureStdout();
+    CaptureLog quiet;
     const bool initialised = music->init();
-    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(initialised);
 
     // Frames at 900, 1000 and 1100 ms; a 2,048-sample window lasts 46 ms.

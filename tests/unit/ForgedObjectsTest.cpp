@@ -15,6 +15,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +62,9 @@ protected:
         EXPECT_EQ(ForgeCommand::run({"object", name, path}, out, err), 0) << err.str();
         ObjectFile file(path);
         file.setMeshUpload([](MeshBuffer&, const ExpandedMesh&) {});
-        testing::internal::CaptureStdout();
+        CaptureLog captured;
         forged.scene = file.load();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name << " loads without a message";
+        EXPECT_EQ(captured.take(), "") << name << " loads without a message";
         EXPECT_TRUE(forged.scene) << file.getError();
         FileBuffer buffer(path, FileBuffer::Read);
         ObjectFileParser parser(path);

@@ -1,6 +1,6 @@
 // The production's shader cache on small stand-ins for its three objects:
 // the instances it registers, and which instance each node ends up with.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "CrowdShader.h"
 #include "HalvaneShaderCache.h"
 #include "ProductionObjects.h"
@@ -64,7 +64,7 @@ protected:
     }
 
     std::string createInstances() {
-        CaptureStdout log;
+        CaptureLog log;
         cache.createInstances();
         return log.text();
     }
@@ -216,7 +216,7 @@ TEST_F(HalvaneShaderCacheTest, AMissingOptionalPartSkipsOnlyItsStep) {
         VKNDemosys::objectPool = objects.get();
         HalvaneShaderCache fresh;
         addObjects(c.parts);
-        CaptureStdout log;
+        CaptureLog log;
         fresh.createInstances();
         EXPECT_EQ(log.text(), "");
         for (const auto& [node, instance] : c.expected) {

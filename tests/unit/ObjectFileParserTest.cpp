@@ -4,6 +4,8 @@
 
 #include "SampleObject.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,9 +129,9 @@ TEST(ObjectFileParser, VerboseModePrintsTheStructure) {
     FileBuffer buffer("memory");
     ObjectFileParser parser("a.obj");
     parser.setVerbose(true);
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     ASSERT_TRUE(parser.parseObject(fill(buffer, objectBytes(data)), data));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = captured.take();
     EXPECT_NE(out.find("File version : 1\nNumber of meshes : 0\nNumber of textures 0\n"), std::string::npos);
     EXPECT_NE(out.find("--- Scene Tree ---\nNumber of nodes 1\n-> Node id : 1\n-> Node type : 0\n"), std::string::npos);
     EXPECT_NE(out.find("Matrix {\n  [1, 0, 0, 1]\n  [0, 1, 0, 2]\n  [0, 0, 1, 3]\n  [0, 0, 0, 1]\n}\n\n"),

@@ -13,6 +13,8 @@
 
 #include "SampleObject.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,9 +57,9 @@ protected:
             uploaded[static_cast<int>(uploaded.size())] = vertices.floats;
             (void)mesh;
         });
-        testing::internal::CaptureStdout();
+        CaptureLog captured;
         std::unique_ptr<Scene> scene = file.load();
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = captured.take();
         if (printed) *printed = out;
         EXPECT_EQ(file.isLoaded(), scene != nullptr);
         error = file.getError();

@@ -5,7 +5,7 @@
 #include "ShotTimer.h"
 #include "TracerSlots.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "core/Random.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(ParticleBuffer, RefusesEmptyAndOversizedGridsWithAMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
         ParticleBuffer particles;
-        CaptureStdout out;
+        CaptureLog out;
         EXPECT_FALSE(particles.create(c.columns, c.rows, c.attributes));
         EXPECT_EQ(particles.count(), 0);
         EXPECT_FALSE(particles.fillRandom());
@@ -53,7 +53,7 @@ TEST(ParticleBuffer, RefusesEmptyAndOversizedGridsWithAMessage) {
     ParticleBuffer plain;
     ASSERT_TRUE(plain.create(2, 2, false));
     EXPECT_EQ(plain.colours(), nullptr);
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_FALSE(plain.fillRandom());
     EXPECT_EQ(out.text(), "ParticleBuffer: random start data needs particles with attributes\n");
 }

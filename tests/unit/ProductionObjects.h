@@ -4,6 +4,7 @@
 // the object writer and read back through the engine's reader without OpenGL.
 #pragma once
 
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "scene/ObjectData.h"
 #include "scene/ObjectFile.h"
@@ -105,9 +106,8 @@ inline std::unique_ptr<Scene> loadObject(const ObjectData& data, const ScratchDi
     EXPECT_TRUE(writer.save(data, path)) << writer.getError();
     ObjectFile file(path);
     file.setMeshUpload([](MeshBuffer&, const ExpandedMesh&) {});
-    testing::internal::CaptureStdout();
+    CaptureLog quiet;
     std::unique_ptr<Scene> scene = file.load();
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(scene) << file.getError();
     return scene;
 }

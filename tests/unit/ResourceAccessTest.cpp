@@ -4,7 +4,7 @@
 #include "resources/ResourceAccess.h"
 #include "resources/ResourceArchive.h"
 
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +141,7 @@ TEST_F(ResourceAccessTest, LoadsAfterClosingTheArchiveFindNothing) {
 
 TEST_F(ResourceAccessTest, VerboseLoadsNameTheResourceUntilTheModeIsSetAgain) {
     setResourceMode(Archive);
-    CaptureStdout out;
+    CaptureLog out;
     setResourceVerbose(true);
     loadFile("resources/misc/bytes.bin");
     loadTextFile("resources/scripts/demoscript.txt");

@@ -1,6 +1,8 @@
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,16 +50,16 @@ TEST(DataTexturePool, DumpsTotalsAndEntriesAndPrintsItsDisposeLine) {
               "    a = Texture {file='a.png',id=0',size='0,0',bpp='32'dimtype=GL_TEXTURE_2D }\n"
               "    b = Texture {file='b.png',id=0',size='0,0',bpp='32'dimtype=GL_TEXTURE_2D }\n"
               "}\n");
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     pool.reset();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose texturePool]\n");
+    EXPECT_EQ(captured.take(), "[Dispose texturePool]\n");
 }
 
 TEST(DataShaderPool, DumpsItsShadersInNameOrderAndPrintsTheCount) {
     DataShaderPool pool;
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     EXPECT_EQ(pool.toString(), "ShaderPool {\n<Empty>\n}\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Shaders in pool : 0\n");
+    EXPECT_EQ(captured.take(), "Shaders in pool : 0\n");
 
     Shader* glow = new Shader;
     pool.add("glow", glow);
@@ -66,11 +68,10 @@ TEST(DataShaderPool, DumpsItsShadersInNameOrderAndPrintsTheCount) {
     EXPECT_EQ(pool.getSize(), 2);
     EXPECT_EQ(pool.getShader("glow"), glow);
     EXPECT_EQ(pool.getShader("none"), nullptr);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(pool.toString(),
               "ShaderPool {\n"
               "  blur = Shader(vshader size = 0, fragshader size = 0, pref=0, vref=0, fref=0)\n"
               "  glow = Shader(vshader size = 0, fragshader size = 0, pref=0, vref=0, fref=0)\n"
               "}\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Shaders in pool : 2\n");
+    EXPECT_EQ(captured.take(), "Shaders in pool : 2\n");
 }

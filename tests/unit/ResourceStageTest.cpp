@@ -2,8 +2,9 @@
 // cache creates its instances right after the graphics, before the binary
 // data and the animations are read. Runs without a display: the script names
 // no shaders, framebuffers, objects or pictures.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
+#include "core/Log.h"
 #include "core/ResourceLoader.h"
 #include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
@@ -24,8 +25,8 @@ namespace {
 class OrderRecorder : public ShaderCache {
 public:
     void createInstances() override {
-        std::cout << "createInstances: " << VKNDemosys::binaryPool->count() << " binary, "
-                  << VKNDemosys::animationPool->count() << " animation" << std::endl;
+        Log() << "createInstances: " << VKNDemosys::binaryPool->count() << " binary, "
+              << VKNDemosys::animationPool->count() << " animation";
     }
 };
 
@@ -75,7 +76,7 @@ TEST_F(ResourceStage, TheShaderCacheComesBetweenGraphicsAndBinaryData) {
     setValue("binary", "table", "table.bin");
     setValue("animation", "path", "path.ani");
 
-    CaptureStdout log;
+    CaptureLog log;
     ASSERT_TRUE(loader.loadResources()) << loader.getMessage();
 
     const std::string expected = "[Loading Graphics]\nNo texture data\ncreateInstances: 0 binary, 0 animation\n"
@@ -88,7 +89,7 @@ TEST_F(ResourceStage, TheShaderCacheComesBetweenGraphicsAndBinaryData) {
 TEST_F(ResourceStage, AFailingGraphicsEntryEndsTheStageBeforeTheShaderCache) {
     setValue("paths", "gfx", scratch.directory());
     setValue("graphics", "logo", "logo.png, GL_TEXTURE_4D");
-    CaptureStdout log;
+    CaptureLog log;
     EXPECT_FALSE(loader.loadResources());
     EXPECT_EQ(log.text().find("createInstances"), std::string::npos) << log.text();
 }

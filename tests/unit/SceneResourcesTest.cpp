@@ -5,6 +5,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 TEST(Material, ColoursSitBackToBackSoEachAlphaIsTheNextGroupsFirstFloat) {
@@ -45,7 +47,7 @@ TEST(Scene, MaterialLookupAndTextureBinding) {
     EXPECT_EQ(nodes[1]->getShaderInstance(), &instance);
     EXPECT_EQ(nodes[2]->getShaderInstance(), nullptr);
 
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     {
         DataTexturePool textures;
         textures.add("hull.png", std::make_unique<Texture>("hull.png", 0));
@@ -54,11 +56,10 @@ TEST(Scene, MaterialLookupAndTextureBinding) {
         EXPECT_EQ(first->getTexture(), textures.get("hull.png"));
         EXPECT_EQ(second->getTexture(), nullptr);  // its name is not in the pool
     }
-    testing::internal::GetCapturedStdout();
 }
 
 TEST(DataObjectPool, CountsEveryAddInTheBaseSize) {
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     {
         DataObjectPool pool;
         pool.add("stadium", std::make_unique<Scene>());
@@ -71,5 +72,5 @@ TEST(DataObjectPool, CountsEveryAddInTheBaseSize) {
         EXPECT_EQ(pool.get("Stadium"), nullptr);
         EXPECT_EQ(pool.toString(), "DataObjectPool {\n}\n");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose objectPool]\n");
+    EXPECT_EQ(captured.take(), "[Dispose objectPool]\n");
 }

@@ -5,6 +5,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,9 +176,9 @@ TEST(Scene, LightsAreNumberedInNameOrderUpToFour) {
         light->setName(name);
         scene.addLight(name, light);
     }
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     const auto numbered = scene.numberLights();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Too many light sources\n");
+    EXPECT_EQ(captured.take(), "Too many light sources\n");
     ASSERT_EQ(numbered.size(), 4u);
     for (size_t i = 0; i < numbered.size(); ++i) {
         EXPECT_EQ(numbered[i].first->getName(), std::string(1, char('a' + i)));

@@ -3,6 +3,7 @@
 #include "resources/FileBuffer.h"
 #include "resources/Shader.h"
 
+#include "../support/CaptureLog.h"
 #include "../support/StubSources.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +112,9 @@ TEST_F(ShaderPreprocess, IncludeCyclesStopAtTheDepthLimit) {
 TEST_F(ShaderPreprocess, VerboseModeLogsEveryInclude) {
     builder.setVerbose(true);
     std::string output;
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     ASSERT_TRUE(run("#include outer.glsl", output));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "0 : Including outer.glsl from main.vert\n1 : Including inc.glsl from outer.glsl\n");
 }
 

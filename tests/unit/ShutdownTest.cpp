@@ -1,6 +1,6 @@
 // Shutdown's disposal order: nothing is destroyed while something that
 // points to it still exists, and the log lines keep their order.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "core/DataEffectPool.h"
 #include "core/ResourceLoader.h"
 #include "core/VKNDemosys.h"
@@ -56,7 +56,7 @@ TEST(Shutdown, EffectsOutliveTheirTrackSetsAndParameterGroupsOutliveTheEffects) 
     VKNDemosys::tracks->addTrackSet(std::move(set));
     VKNDemosys::timer = std::make_unique<Timer>(20);
 
-    CaptureStdout log;
+    CaptureLog log;
     ResourceLoader("demoscript.txt").deletePools();
 
     EXPECT_EQ(view.groupClass, "DestructionProbe");

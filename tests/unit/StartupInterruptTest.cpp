@@ -1,6 +1,6 @@
 // A quit request that arrives during start-up (a signal, in the program) ends
 // the start-up right after the stage in progress, with a message that says so.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
@@ -27,7 +27,7 @@ TEST(StartupInterrupt, EndsAfterTheStageInProgress) {
     int asked = 0;
     std::string log;
     {
-        CaptureStdout out;
+        CaptureLog out;
         VKNDemosys demosys(1, argv);
         demosys.setInterruptCheck([&asked] {
             ++asked;

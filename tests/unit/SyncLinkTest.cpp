@@ -1,6 +1,6 @@
 // The live link to a sync-tracker editor, against a scripted editor on a
 // local socket (127.0.0.1 only).
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "SyncLink.h"
 #include "SyncProtocol.h"
@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(SyncLinkTest, GreetsAndRequestsEveryValueTrackByInstanceAndName) {
-    CaptureStdout out;
+    CaptureLog out;
     editor.answerGreeting();
     ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
     editor.joinGreeting();
@@ -310,7 +310,7 @@ TEST_F(SyncLinkTest, TheEditorsRowStaysInTheShowsRange) {
 TEST_F(SyncLinkTest, KeysAfterTheShowsLastRowAreRefusedWithOneMessagePerTrack) {
     sync.setRange(0, 5000);
     link();
-    CaptureStdout out;
+    CaptureLog out;
     std::vector<uint8_t> data = setKey(0, 100, 1.5f, 1);
     for (const auto& more : {setKey(0, 101, 2.0f, 1), setKey(0, 4000, 3.0f, 0), setKey(1, 0xFFFFFFFF, 1.0f, 1),
                              setKey(1, 5, -1.0f, 0), setKey(0, 200, 3.0f, 0)})
@@ -330,7 +330,7 @@ TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
     scratch.write("timeline.txt", "instance glow priority 4\n  start 0 screen\n  stop 100\n  track radius\n"
                                   "    0 linear 1\n");
     TimelineFile timeline((scratch / "timeline.txt").string());
-    CaptureStdout out;
+    CaptureLog out;
     ASSERT_TRUE(timeline.start(*tracks, nullptr));
     SyncLink saving(*tracks, clock, [&] { return timeline.save(*tracks); });
     editor.answerGreeting();
@@ -349,7 +349,7 @@ TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
 TEST_F(SyncLinkTest, ADroppedConnectionIsOneMessageAndTheTracksStay) {
     link();
     deliver(setKey(0, 4, 9.0f, 1));
-    CaptureStdout out;
+    CaptureLog out;
     editor.hangUp();
     usleep(20000);
     sync.update();
@@ -371,7 +371,7 @@ TEST_F(SyncLinkTest, TheLastMessagesBeforeAHangUpAreApplied) {
     for (const auto& more : {rowMessage(1, 0, 0), bytes({4, 1}), rowMessage(3, 0, 40), bytes({5})})
         last.insert(last.end(), more.begin(), more.end());
     editor.send(last);
-    CaptureStdout out;
+    CaptureLog out;
     editor.hangUp();
     usleep(20000);
     sync.update();
@@ -388,7 +388,7 @@ TEST_F(SyncLinkTest, TheLastMessagesBeforeAHangUpAreApplied) {
 
 TEST_F(SyncLinkTest, AConnectionDroppedInsideAMessageSaysSo) {
     link();
-    CaptureStdout out;
+    CaptureLog out;
     std::vector<uint8_t> data = setKey(0, 4, 9.0f, 1);
     for (int b : {0, 0, 0}) data.push_back(static_cast<uint8_t>(b));
     editor.send(data);
@@ -403,7 +403,7 @@ TEST_F(SyncLinkTest, AConnectionDroppedInsideAMessageSaysSo) {
 
 TEST_F(SyncLinkTest, AnUnknownCommandByteClosesTheLink) {
     link();
-    CaptureStdout out;
+    CaptureLog out;
     std::vector<uint8_t> data = setKey(0, 4, 9.0f, 1);
     for (int b : {9, 0, 0, 0}) data.push_back(static_cast<uint8_t>(b));
     deliver(data);
@@ -416,7 +416,7 @@ TEST_F(SyncLinkTest, AnUnknownCommandByteClosesTheLink) {
 
 TEST_F(SyncLinkTest, KeysForUnknownTracksOrOfUnknownTypesAreIgnored) {
     link();
-    CaptureStdout out;
+    CaptureLog out;
     std::vector<uint8_t> data = setKey(3, 4, 9.0f, 1);
     for (const auto& more : {setKey(0xFFFFFFFF, 4, 9.0f, 1), setKey(0, 4, 9.0f, 7), rowMessage(1, 77, 1), bytes({5})})
         data.insert(data.end(), more.begin(), more.end());
@@ -434,7 +434,7 @@ TEST_F(SyncLinkTest, ARefusedConnectionIsOneMessage) {
     const uint16_t closedPort = editor.port;
     close(editor.listener);
     editor.listener = socket(AF_INET, SOCK_STREAM, 0);
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_FALSE(sync.connect("127.0.0.1", closedPort));
     sync.update();
     EXPECT_FALSE(sync.isConnected());
@@ -443,7 +443,7 @@ TEST_F(SyncLinkTest, ARefusedConnectionIsOneMessage) {
 }
 
 TEST_F(SyncLinkTest, AWrongGreetingIsNoEditor) {
-    CaptureStdout out;
+    CaptureLog out;
     editor.answerGreeting("hello, world");
     EXPECT_FALSE(sync.connect("127.0.0.1", editor.port));
     editor.joinGreeting();

@@ -1,7 +1,7 @@
 // The development mode's timeline text: saves that write only what changed
 // and never over an edit the demo has not taken; reloads that keep what the
 // editor changed.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "TimelineFile.h"
 #include "time/TimelineParser.h"
@@ -32,7 +32,7 @@ protected:
         TimelineParser parser;
         ASSERT_TRUE(parser.parse("instance glow priority 0\n  track radius\n  track strength\n", live));
         path = scratch.write("timeline.txt", written);
-        CaptureStdout quiet;
+        CaptureLog quiet;
         ASSERT_TRUE(timeline.start(live, nullptr));
     }
 
@@ -54,7 +54,7 @@ protected:
 TEST_F(TimelineFileSaveTest, ASaveWithNoChangeWritesNothing) {
     const auto before = std::filesystem::last_write_time(path);
     usleep(20000);
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_TRUE(timeline.save(live));
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
     EXPECT_EQ(out.text(), "Timeline '" + path.string() + "' already holds every key: nothing written\n");
@@ -62,7 +62,7 @@ TEST_F(TimelineFileSaveTest, ASaveWithNoChangeWritesNothing) {
 
 TEST_F(TimelineFileSaveTest, ASaveWritesTheEditorsKeyAndKeepsTheRest) {
     radius().addKeyframe({50, 3.0f, Hold});
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_TRUE(timeline.save(live));
     EXPECT_EQ(ScratchDirectory::read(path),
               "# glow, by hand\ninstance glow priority 0\n  start 0 screen\n  stop 100\n  track radius\n"
@@ -81,7 +81,7 @@ TEST_F(TimelineFileSaveTest, AnEditTheDemoHasNotTakenIsNeverOverwritten) {
     };
     for (const auto& c : cases) {
         edit(c.text);
-        CaptureStdout out;
+        CaptureLog out;
         if (c.polled) timeline.poll(live, nullptr);
         radius().addKeyframe({50, 3.0f, Hold});
         EXPECT_FALSE(timeline.save(live)) << c.what;
@@ -99,7 +99,7 @@ TEST_F(TimelineFileSaveTest, AnEditTheDemoHasNotTakenIsNeverOverwritten) {
 TEST_F(TimelineFileSaveTest, AReloadKeepsTheTracksTheEditorChangedUntilTheNextSave) {
     radius().addKeyframe({50, 3.0f, Hold});
     edit("instance glow priority 0\n  track radius\n    0 linear 7\n  track strength\n    0 hold 5\n");
-    CaptureStdout out;
+    CaptureLog out;
     timeline.poll(live, nullptr);
     ASSERT_EQ(radius().getKeyframes().size(), 2u) << "the editor's keys stay";
     EXPECT_EQ(radius().getKeyframes()[0].value, 1.0f);

@@ -1,6 +1,8 @@
 #include "core/Effect.h"
 #include "time/TrackContainer.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,9 +115,9 @@ TEST(TrackContainer, ValidateNamesTheFirstBadInstanceInDrawingOrder) {
     container.addTrackSet(makeSet("late", 2, {stop(4)}));
     container.addTrackSet(makeSet("early", 1, {start(3), start(5)}));
     container.orderByPriority();
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     EXPECT_FALSE(container.validate());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "Validating StartStop track data.\n"
               "--> row = 5, row=5, type = 1\n"
               "--> PREVIOUS LINE IS CORRUPT BECAUSE IT'S NOT TAGGED AS A STOP KEYFRAME!\n"
@@ -127,9 +129,9 @@ TEST(TrackContainer, ValidatePassesConsistentTracks) {
     container.addTrackSet(makeSet("a", 0, {start(1), stop(2), start(7)}));
     container.addTrackSet(std::make_unique<TrackSet>("b"));
     container.orderByPriority();
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     EXPECT_TRUE(container.validate());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Validating StartStop track data.\n");
+    EXPECT_EQ(captured.take(), "Validating StartStop track data.\n");
 }
 
 // A replaced set stays where the effect, the drawing order and the effect's

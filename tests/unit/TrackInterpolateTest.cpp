@@ -1,5 +1,7 @@
 #include "time/TrackInterpolate.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -111,17 +113,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrackInterpolateCollect,
 
 TEST(TrackInterpolate, MoveKeyframe) {
     TrackInterpolate track = makeTrack({{10, 1, Linear}, {20, 2, Linear}});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     track.moveKeyframe(10, 25);
     track.moveKeyframe(5, 6);    // nothing at row 5
     track.moveKeyframe(20, 20);  // same row
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Moved row from 10 to 25\n");
+    EXPECT_EQ(captured.take(), "Moved row from 10 to 25\n");
     EXPECT_EQ(rowsOf(track.getKeyframes()), (std::vector<uint32_t>{20, 25}));
     EXPECT_EQ(track.getKeyframes()[1].value, 1.0f);
 
-    testing::internal::CaptureStdout();
     track.moveKeyframe(25, 20);  // replaces the keyframe at row 20
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(track.getKeyframes().size(), 1u);
     EXPECT_EQ(track.getKeyframes()[0].row, 20u);
     EXPECT_EQ(track.getKeyframes()[0].value, 1.0f);

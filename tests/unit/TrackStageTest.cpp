@@ -1,6 +1,6 @@
 // The start-up's track stage and sound stage, on the demo system's
 // process-wide members, without a display.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "SineSong.h"
 #include "core/DataEffectPool.h"
@@ -69,7 +69,7 @@ protected:
 
     // Runs the stage and returns its log.
     std::string createTrackData(bool expected = true) {
-        CaptureStdout log;
+        CaptureLog log;
         EXPECT_EQ(loader.createTrackData(), expected) << loader.getMessage();
         return log.text();
     }
@@ -182,7 +182,7 @@ TEST_F(TrackStage, InconsistentStartStopTrackEndsStartUp) {
 TEST_F(TrackStage, SoundStageMakesASilentClockUnlessTheScriptPlaysMusic) {
     setValue("system", "rowrate", "25");
     createTrackData();
-    CaptureStdout log;
+    CaptureLog log;
     ASSERT_TRUE(loader.setupSound());
     EXPECT_EQ(log.text(), "[Setting up sound]\n");
     ASSERT_NE(VKNDemosys::timer, nullptr);
@@ -197,7 +197,7 @@ TEST_F(TrackStage, SoundStagePlaysTheScriptsMusic) {
     setValue("sound", "file", "tune.ogg");
     setValue("sound", "play", "1");
     createTrackData();
-    CaptureStdout log;
+    CaptureLog log;
     ASSERT_TRUE(loader.setupSound()) << loader.getMessage();
     EXPECT_NE(log.text().find("[Setting up sound]\nPlay : " + scratch.path().string() + "/tune.ogg\n"),
               std::string::npos);
@@ -210,7 +210,7 @@ TEST_F(TrackStage, SoundStageFailsOnMusicThatDoesNotLoad) {
     setValue("sound", "file", "none.ogg");
     setValue("sound", "play", "1");
     createTrackData();
-    CaptureStdout log;
+    CaptureLog log;
     EXPECT_FALSE(loader.setupSound());
     EXPECT_EQ(loader.getMessage(), "Failed to load sound!\nFile : 'music/none.ogg'");
     EXPECT_FALSE(loader.isOk());

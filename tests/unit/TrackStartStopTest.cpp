@@ -1,5 +1,7 @@
 #include "time/TrackStartStop.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,9 +90,9 @@ class StartStopValidate : public testing::TestWithParam<ValidateCase> {};
 
 TEST_P(StartStopValidate, ReportsTheFirstBrokenKeyframe) {
     const TrackStartStop track = makeTrack(GetParam().keyframes);
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     EXPECT_EQ(track.validate(), GetParam().valid);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), GetParam().output);
+    EXPECT_EQ(captured.take(), GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(

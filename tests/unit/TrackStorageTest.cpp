@@ -4,6 +4,8 @@
 #include "time/TrackContainer.h"
 #include "time/TrackStorage.h"
 
+#include "../support/CaptureLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,9 +141,9 @@ TEST_F(TrackStorageTest, PackedRoundTrip) {
     Instances instances;
     instances.add("intro", {"alpha", "beta"});
     instances.add("outro", {"size"});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto container = readPacked(instances);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = captured.take();
     EXPECT_EQ(log,
               "Loading 'intro.track' (0)\nLoading 'intro.alpha'\nLoading 'intro.beta'\n"
               "Loading 'outro.track' (1)\nLoading 'outro.size'\n");
@@ -158,9 +160,8 @@ TEST_F(TrackStorageTest, OneFilePerTrackRoundTrip) {
     instances.add("intro", {"alpha", "beta"});
     instances.add("outro", {"size"});
     storage.setTargetLookup(findGlowOnly);
-    testing::internal::CaptureStdout();
+    CaptureLog quiet;
     auto container = storage.buildContainerFromFiles(instances.names, instances.pointers());
-    testing::internal::GetCapturedStdout();
     expectProduction(*container);
 }
 
@@ -168,9 +169,8 @@ TEST_F(TrackStorageTest, WithoutLookupTargetsStayAsWritten) {
     ASSERT_TRUE(TrackStorage(dir).writeIndex(makeProduction()));
     Instances instances;
     instances.add("intro", {});
-    testing::internal::CaptureStdout();
+    CaptureLog quiet;
     auto container = readPacked(instances, false);
-    testing::internal::GetCapturedStdout();
     const auto& switches = container->getTrackSet("intro")->getStartStop().getKeyframes();
     EXPECT_EQ(switches[0].target, "glow");
     EXPECT_EQ(switches[0].targetFbo, nullptr);
@@ -183,11 +183,11 @@ TEST_F(TrackStorageTest, UnknownInstancesAndTracksAreDummies) {
     Instances instances;
     instances.add("intro", {"gamma"});
     instances.add("stranger", {"alpha"});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     TrackStorage storage(dir + "/");
     storage.setVerbose(true);
     auto container = storage.buildContainer(instances.names, instances.pointers());
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = captured.take();
     EXPECT_NE(log.find("-> 'intro.gamma.track' do not exit. Creating dummy.\n"), std::string::npos);
     EXPECT_NE(log.find("Track 'stranger' do not exit. Creating dummy.\n"), std::string::npos);
     EXPECT_NE(log.find("Raw string = 'glow'\n"), std::string::npos);
@@ -204,9 +204,9 @@ TEST_F(TrackStorageTest, MissingFilesMakeEveryTrackEmptyWithOneMessage) {
     Instances instances;
     instances.add("a", {"x"});
     instances.add("b", {});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto container = readPacked(instances);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.take(),
               "Track data missing: cannot load '" + dir + "/index.list'. Every track is empty.\n");
     EXPECT_EQ(container->getSets().size(), 2u);
     EXPECT_TRUE(container->getTrackSet("a")->getTrack("x")->getKeyframes().empty());
@@ -221,9 +221,8 @@ TEST_F(TrackStorageTest, DirectoryIsJoinedWithoutSeparatorByThePackedReader) {
     std::filesystem::rename(dir + "/track.data", dir + "/trackstrack.data");
     Instances instances;
     instances.add("outro", {"size"});
-    testing::internal::CaptureStdout();
+    CaptureLog quiet;
     auto container = TrackStorage(dir + "/tracks").buildContainer(instances.names, instances.pointers());
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(container->getTrackSet("outro")->getTrack("size")->getKeyframes().size(), 4u);
 }
 
@@ -257,9 +256,9 @@ TEST_P(TrackStorageBadFiles, AreReportedAndReadAsEmptyTracks) {
 
     Instances instances;
     instances.add("a", {"x"});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto container = readPacked(instances);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = captured.take();
     const TrackSet* set = container->getTrackSet("a");
     EXPECT_EQ(set->getStartStop().getKeyframes().size(), c.startStopKeyframes) << c.what;
     EXPECT_EQ(set->getTrack("x")->getKeyframes().size(), c.valueKeyframes) << c.what;
@@ -336,9 +335,9 @@ TEST_F(TrackStorageTest, TruncatedIndexKeepsItsCompleteEntries) {
     writeBytes("track.data", data);
     Instances instances;
     instances.add("a", {"x"});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto container = readPacked(instances);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = captured.take();
     EXPECT_NE(log.find("index.list' is truncated after 1 of 3 entries"), std::string::npos) << log;
     EXPECT_EQ(container->getTrackSet("a")->getTrack("x")->getKeyframes().size(), 1u);
 }
@@ -349,9 +348,9 @@ TEST_F(TrackStorageTest, EmptyIndexFileIsReported) {
     writeBytes("track.data", empty);
     Instances instances;
     instances.add("a", {});
-    testing::internal::CaptureStdout();
+    CaptureLog captured;
     auto container = readPacked(instances);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("index.list' is truncated: it has no entry count"),
+    EXPECT_NE(captured.take().find("index.list' is truncated: it has no entry count"),
               std::string::npos);
     EXPECT_TRUE(container->getTrackSet("a")->getStartStop().getKeyframes().empty());
 }

@@ -1,6 +1,6 @@
 // Edited keyframes going into the tracks of a running demo, and the timeline
 // text that carries them (reloaded and saved in the development mode).
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "TimelineFile.h"
 #include "time/TimelineParser.h"
@@ -81,7 +81,7 @@ TEST(TrackUpdate, InstancesTheTextLacksAreEmptiedAndNamesTheDemoLacksSkipped) {
 TEST(TrackUpdate, StartStopKeyframesThatDoNotAlternateChangeNothing) {
     auto live = liveTracks();
     auto edited = parse("instance glow priority 0\n  start 0 screen\n  start 5 screen\n  track radius\n    0 linear 7\n");
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_FALSE(TrackUpdate::apply(*edited, *live, lookup));
     EXPECT_FLOAT_EQ(live->getTrackSet("glow")->getTrack("radius")->getValue(0), 1.0f);
     EXPECT_EQ(live->getTrackSet("glow")->getStartStop().getKeyframes().size(), 2u);
@@ -115,7 +115,7 @@ protected:
 TEST_F(TimelineFileTest, AppliesAtStartAndAfterEveryChange) {
     rewrite("instance glow priority 0\n  start 0 screen\n  stop 10\n  track radius\n    0 linear 2\n");
     TimelineFile file(path());
-    CaptureStdout out;
+    CaptureLog out;
     ASSERT_TRUE(file.start(*live, lookup));
     TrackInterpolate* radius = live->getTrackSet("glow")->getTrack("radius");
     EXPECT_FLOAT_EQ(radius->getValue(0), 2.0f);
@@ -134,7 +134,7 @@ TEST_F(TimelineFileTest, ANewTrackNeedsARestartAndABadLineIsReportedOnce) {
     ASSERT_TRUE(file.start(*live, lookup));
     TrackInterpolate* radius = live->getTrackSet("glow")->getTrack("radius");
 
-    CaptureStdout out;
+    CaptureLog out;
     rewrite("instance glow priority 0\n  track radius\n    0 linear 3\n  track strength\n    0 linear 1\n");
     file.poll(*live, lookup);
     file.poll(*live, lookup);
@@ -158,7 +158,7 @@ TEST_F(TimelineFileTest, ANewTrackNeedsARestartAndABadLineIsReportedOnce) {
 
 TEST_F(TimelineFileTest, WithoutATextNothingIsFollowed) {
     TimelineFile file(path());
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_FALSE(file.start(*live, lookup));
     EXPECT_FALSE(file.save(*live));
     EXPECT_FALSE(std::filesystem::exists(path()));
@@ -173,7 +173,7 @@ TEST_F(TimelineFileTest, SavingKeepsTheSwitchesAndWritesTheLiveValues) {
     TrackSet& glow = *live->getTrackSet("glow");
     glow.getTrack("radius")->replaceKeyframes({{0, 1.5f, Hold}, {40, 2.5f, Quadratic}});
     glow.getTrack("strength")->addKeyframe({8, 0.25f, EaseIn});
-    CaptureStdout out;
+    CaptureLog out;
     ASSERT_TRUE(file.save(*live));
     EXPECT_EQ(ScratchDirectory::read(path()),
               "# edited by hand\n"
@@ -197,7 +197,7 @@ TEST_F(TimelineFileTest, ATextThatDoesNotParseIsNotOverwritten) {
     TimelineFile file(path());
     ASSERT_TRUE(file.start(*live, lookup));
     rewrite("instance glow priority zero\n");
-    CaptureStdout out;
+    CaptureLog out;
     EXPECT_FALSE(file.save(*live));
     EXPECT_EQ(ScratchDirectory::read(path()), "instance glow priority zero\n");
 }

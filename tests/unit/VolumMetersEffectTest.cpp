@@ -1,6 +1,6 @@
 // The stadium's volume meters: bar scales from a known spectrum, the fall-off,
 // and the bar group shown only while the effect draws.
-#include "../support/CaptureStdout.h"
+#include "../support/CaptureLog.h"
 #include "../support/FixedSpectrumTimer.h"
 #include "ProductionObjects.h"
 #include "ScaleVolumMeterShader.h"
@@ -134,7 +134,7 @@ TEST_F(VolumMetersDraw, WithoutTheBarGroupTheBarsStillMoveAndOneLineSaysSo) {
         meters.push_back(std::make_unique<ScaleVolumMeterShader>(nullptr));
         objects.get("arena")->getNode("V" + std::to_string(n))->setShaderInstance(meters.back().get());
     }
-    CaptureStdout log;
+    CaptureLog log;
     VolumMetersEffect& meter = makeEffect(3.0f);
     clock().spectrum.assign(64, 0.1f);
     meter.preDraw(0);
@@ -145,7 +145,7 @@ TEST_F(VolumMetersDraw, WithoutTheBarGroupTheBarsStillMoveAndOneLineSaysSo) {
 }
 
 TEST_F(VolumMetersDraw, WithoutTheArenaNothingMoves) {
-    CaptureStdout log;
+    CaptureLog log;
     VolumMetersEffect& meter = makeEffect(1.0f);
     meter.preDraw(0);
     meter.draw(0, 20);
