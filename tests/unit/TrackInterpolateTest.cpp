@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ std::vector<uint32_t> rowsOf(const std::vector<InterpolateKeyframe>& keyframes) 
     return rows;
 }
 
-const float cosQuarterPi = static_cast<float>(std::cos(3.141592653589793 / 4));
+const float cosQuarterPi = static_cast<float>(std::cos(std::numbers::pi / 4));
 
 }  // namespace
 
