@@ -79,7 +79,7 @@ bool CommandLine::parseBeatRows(const std::string& text) {
 // HOST, HOST:PORT, or [IPv6 address]:PORT.
 bool CommandLine::parseSyncAddress(const std::string& text) {
     std::string host = text;
-    std::string port = "1338";
+    std::string port = std::to_string(sync_protocol::defaultPort);
     size_t portStart = std::string::npos;
     if (!text.empty() && text[0] == '[') {
         const size_t close = text.find(']');

@@ -3,6 +3,8 @@
 // system, so the first remaining argument still names the demoscript.
 #pragma once
 
+#include "SyncProtocol.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,7 +55,7 @@ public:
     int32_t beatRows = 0;
     // The sync-tracker editor to follow (implies the development mode).
     std::string syncHost;
-    uint16_t syncPort = 1338;
+    uint16_t syncPort = sync_protocol::defaultPort;
 
 private:
     bool parseOption(int argc, char** argv, int& i);

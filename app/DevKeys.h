@@ -1,14 +1,6 @@
 // DevKeys: what the keys of the development mode do, as plain arithmetic the
-// tests can drive without a window.
-//
-//   Space           pause / resume
-//   Left / Right    one beat back / forward
-//   PageUp / Down   one bar (4 beats) back / forward
-//   Home            back to the script's start
-//   R               rebuild every shader program
-//   E               reset every effect
-//   V               print the resource report
-//   P               write pack.sh, which packs the script's resources
+// tests can drive without a window. The keys themselves are listed in the
+// README ("The development mode").
 #pragma once
 
 #include <cstdint>

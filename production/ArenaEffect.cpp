@@ -19,6 +19,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -26,8 +27,6 @@ namespace {
 const char* const trackNames[] = {"cam.anim", "zepp.anim", "cam.index", "flags.wave", "hover.anim",
                                   "jet.anim", "jet.psize", "jet.alpha", "cam_p_x",    "cam_p_y",
                                   "cam_p_z",  "cam_r_x",   "cam_r_y",   "cam_r_z"};
-
-constexpr double pi = 3.14159265358979323846;
 
 // The hovering screen's texture holds six frames stacked in v.
 constexpr int screenFrames = 6;
@@ -142,11 +141,11 @@ void ArenaEffect::findPlumeResources() {
 void ArenaEffect::buildPlumes() {
     jetParticles = std::make_unique<ParticleBuffer>();
     jetParticles->create(16, 16, true);
-    fillPlume(*jetParticles, 2.0 * pi);
+    fillPlume(*jetParticles, 2.0 * std::numbers::pi);
     jetParticles->upload();
     engineParticles = std::make_unique<ParticleBuffer>();
     engineParticles->create(8, 8, true);
-    fillPlume(*engineParticles, pi);
+    fillPlume(*engineParticles, std::numbers::pi);
     engineParticles->upload();
 }
 

@@ -1,6 +1,7 @@
 #include "CosineStepper.h"
 
 #include <cmath>
+#include <numbers>
 
 void CosineStepper::start(float first, float last, int count) {
     from = first;
@@ -10,8 +11,7 @@ void CosineStepper::start(float first, float last, int count) {
 }
 
 float CosineStepper::next() {
-    constexpr double pi = 3.14159265358979323846;
-    const double t = (1.0 - std::cos(step * pi / steps)) / 2.0;
+    const double t = (1.0 - std::cos(step * std::numbers::pi / steps)) / 2.0;
     ++step;
     return static_cast<float>(from * (1.0 - t) + to * t);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr float gridYaw = 90.0f;
 constexpr float gridFront = -12.0f;
 constexpr float ringYaw = 540.0f;
 
-float radians(float degrees) { return degrees * 3.14159265358979f / 180.0f; }
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 Vec3 lerp(const Vec3& a, const Vec3& b, float u) {
     return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u, a.z + (b.z - a.z) * u};

@@ -167,15 +167,19 @@ void ParticleBuffer::drawArrays(const Shader& program) {
     unbindArrays(velocityLocation, startTimeLocation);
 }
 
-void ParticleBuffer::drawSprites(const Shader& program) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+void ParticleBuffer::drawPointSprites(const Shader& program) {
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
     glEnable(GL_POINT_SPRITE);
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
     drawArrays(program);
     glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
     glDisable(GL_POINT_SPRITE);
+}
+
+void ParticleBuffer::drawSprites(const Shader& program) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawPointSprites(program);
     glDisable(GL_BLEND);
 }
 
@@ -188,12 +192,7 @@ void ParticleBuffer::drawTexturedSprites(const Shader& program, const Texture* t
     program.setTexture0("particle", texture);
     program.setUniform1f("PointSize", pointSize);
     glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, pointAttenuation);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    glEnable(GL_POINT_SPRITE);
-    glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
-    drawArrays(program);
-    glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
-    glDisable(GL_POINT_SPRITE);
+    drawPointSprites(program);
     program.unuse();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -67,6 +67,9 @@ private:
     void bindArrays(GLint velocityLocation, GLint startLocation) const;
     void unbindArrays(GLint velocityLocation, GLint startLocation) const;
     void deleteBuffers();
+    // drawArrays as point sprites sized by the program, the sprite state
+    // switched on around it and off again.
+    void drawPointSprites(const Shader& program);
 
     std::vector<float> positionData;
     std::vector<float> colourData;

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 // The largest float below 2^31: corners up to it, and the corner after them,
 // are 32-bit integers.
 constexpr float latticeReach = 2147483520.0f;
 
 // The cosine blend weight of a fraction 0..1.
-float cosineWeight(float fraction) { return static_cast<float>((1.0 - std::cos(fraction * pi)) / 2.0); }
+float cosineWeight(float fraction) { return static_cast<float>((1.0 - std::cos(fraction * std::numbers::pi)) / 2.0); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -64,7 +65,7 @@ void WavingFlag::drawPole() const {
 }
 
 void WavingFlag::drawKnob() const {
-    constexpr double degrees = 3.14159265358979323846 / 180.0;
+    constexpr double degrees = std::numbers::pi / 180.0;
     const float c = grid.getWidth() / 2.0f - poleInset + 0.015f;
     glBegin(GL_TRIANGLES);
     for (int s = 0; s < knobSegments; ++s) {

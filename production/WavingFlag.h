@@ -34,8 +34,6 @@ public:
 
     FlagWaves& getWaves() { return waves; }
     const PolygonMesh& getMesh() const { return mesh; }
-    // The cloth's positions as the last update left them.
-    const std::vector<float>& getShape() const { return shape; }
 
 private:
     void drawPole() const;

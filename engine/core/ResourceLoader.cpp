@@ -45,6 +45,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 ResourceLoader::ResourceLoader(const std::string& scriptPath) : scriptPath(scriptPath) {}
@@ -224,7 +225,10 @@ bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& tit
 
 namespace {
 
-const ParameterGroup* resourceBlock(const char* name) { return VKNDemosys::parameters->get(name); }
+// The reload may run before any script was parsed.
+const ParameterGroup* resourceBlock(const char* name) {
+    return VKNDemosys::parameters ? VKNDemosys::parameters->get(name) : nullptr;
+}
 
 std::string pathOf(const char* key) { return VKNDemosys::systemBlock("paths").get(key); }
 
@@ -271,86 +275,95 @@ bool ResourceLoader::loadResources() {
     return loadBinaryData() && loadAnimations();
 }
 
-bool ResourceLoader::loadShaders() {
-    Log() << "[Loading Shaders]";
-    const ParameterGroup* block = resourceBlock("shaders");
+bool ResourceLoader::loadBlock(const char* headline, const char* blockName, const char* noneLine,
+                               const EntryLoader& loadEntry, const BlockStart& start) {
+    Log() << headline;
+    const ParameterGroup* block = resourceBlock(blockName);
     if (!block) {
-        Log() << "No shaders to load";
+        Log() << noneLine;
         return true;
     }
+    if (start) start(*block);
+    for (const auto& [alias, value] : block->getEntries())
+        if (!loadEntry(alias, value)) return false;
+    return true;
+}
+
+std::string ResourceLoader::shaderDirectory() {
     const std::string directory = pathOf("shaders");
     Log() << "Shader path = " << directory;
+    return directory;
+}
+
+void ResourceLoader::poolShader(const std::string& alias, Shader* program, bool report) {
+    VKNDemosys::shaderPool->add(alias, program);
+    if (report) Log() << "Adding shader '" << alias << "' = " << program->toString();
+    program->use();
+    program->unuse();
+}
+
+bool ResourceLoader::loadShaders() {
     ShaderBuilder builder;
     builder.setVerbose(verbose);
-    for (int i = 0; i < block->count(); ++i) {
-        const std::string alias = block->keyAt(i);
-        const std::string value = block->valueAt(i);
+    std::string directory;
+    const auto loadShader = [&](const std::string& alias, const std::string& value) {
         Log() << "-> Reloading " << value;
         auto shader = std::make_unique<Shader>();
         if (!builder.buildShader(*shader, directory, ShaderBuilder::parseDefinitionList(value)))
             return fail(builder.getMessage());
-        Shader* program = shader.get();
-        VKNDemosys::shaderPool->add(alias, std::move(shader));
-        if (verbose) Log() << "Adding shader '" << alias << "' = " << program->toString();
-        program->use();
-        program->unuse();
-    }
-    return true;
+        poolShader(alias, shader.release(), verbose);
+        return true;
+    };
+    return loadBlock("[Loading Shaders]", "shaders", "No shaders to load", loadShader,
+                     [&](const ParameterGroup&) { directory = shaderDirectory(); });
 }
 
 bool ResourceLoader::createFramebuffers() {
-    Log() << "[Creating FramebufferObjects]";
-    const ParameterGroup* block = resourceBlock("framebuffers");
-    if (!block) {
-        Log() << "No framebuffers to create";
-        return true;
-    }
+    const auto create = [this](const std::string& alias, const std::string& value) {
+        return createFramebuffer(alias, value);
+    };
+    return loadBlock("[Creating FramebufferObjects]", "framebuffers", "No framebuffers to create", create);
+}
+
+bool ResourceLoader::createFramebuffer(const std::string& alias, const std::string& value) {
     const ScreenSettings& screen = *VKNDemosys::screen;
-    for (int i = 0; i < block->count(); ++i) {
-        const std::string alias = block->keyAt(i);
-        const std::string value = block->valueAt(i);
-        const std::vector<std::string> items = splitItems(value);
-        if (items.size() < 3 || items.size() > 5)
-            return fail("Wrong number of parameters in framebuffer block\nFramebuffer: " + alias + "\ndefined as : " +
-                        value + "\nValid syntax: width, height, COLOR_BUFFER [,DEPTH_BUFFER][,STENCIL_BUFFER]");
-        int32_t width = 0;
-        int32_t height = 0;
-        if (!framebufferSide(items[0], "width", screen.width, width))
-            return fail("Frambuffer width is not an int\nFBO: " + alias + "\nvalue : " + items[0] +
-                        "\nValid syntax: 'width' or unsinged integer");
-        if (!framebufferSide(items[1], "height", screen.height, height))
-            return fail("Frambuffer height is not an int\nFBO: " + alias + "\nvalue : " + items[1] +
-                        "\nValid syntax: 'height' or unsinged integer");
-        const char* expected[] = {"COLOR_BUFFER", "DEPTH_BUFFER", "STENCIL_BUFFER"};
-        for (size_t k = 2; k < items.size(); ++k)
-            if (trim(items[k]) != expected[k - 2])
-                return fail("Wrong parameter for framebuffer '" + alias + "'\nvalue: '" + items[k] + "'\nexpected : '" +
-                            expected[k - 2] + "'\n");
-        auto fbo = std::make_unique<FrameBufferObject>(width, height, items.size() >= 4, items.size() == 5);
-        if (verbose) Log() << "Created '" << alias << "' with options '" << value << "' : object -> " << fbo->toString();
-        fbo->bind();
-        fbo->clear();
-        fbo->unbind();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        VKNDemosys::fboPool->add(alias, std::move(fbo));
-    }
+    const std::vector<std::string> items = splitItems(value);
+    if (items.size() < 3 || items.size() > 5)
+        return fail("Wrong number of parameters in framebuffer block\nFramebuffer: " + alias + "\ndefined as : " +
+                    value + "\nValid syntax: width, height, COLOR_BUFFER [,DEPTH_BUFFER][,STENCIL_BUFFER]");
+    // "Frambuffer" and "unsinged" are spelt as the messages always were: the
+    // texts are part of what a script's author sees and tests match.
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!framebufferSide(items[0], "width", screen.width, width))
+        return fail("Frambuffer width is not an int\nFBO: " + alias + "\nvalue : " + items[0] +
+                    "\nValid syntax: 'width' or unsinged integer");
+    if (!framebufferSide(items[1], "height", screen.height, height))
+        return fail("Frambuffer height is not an int\nFBO: " + alias + "\nvalue : " + items[1] +
+                    "\nValid syntax: 'height' or unsinged integer");
+    const char* expected[] = {"COLOR_BUFFER", "DEPTH_BUFFER", "STENCIL_BUFFER"};
+    for (size_t k = 2; k < items.size(); ++k)
+        if (trim(items[k]) != expected[k - 2])
+            return fail("Wrong parameter for framebuffer '" + alias + "'\nvalue: '" + items[k] + "'\nexpected : '" +
+                        expected[k - 2] + "'\n");
+    auto fbo = std::make_unique<FrameBufferObject>(width, height, items.size() >= 4, items.size() == 5);
+    if (verbose)
+        Log() << "Created '" << alias << "' with options '" << value << "' : object -> " << fbo->toString();
+    fbo->bind();
+    fbo->clear();
+    fbo->unbind();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    VKNDemosys::fboPool->add(alias, std::move(fbo));
     return true;
 }
 
 bool ResourceLoader::loadObjects() {
-    Log() << "[Loading 3D Objects]";
-    const ParameterGroup* block = resourceBlock("objects");
-    if (!block) {
-        Log() << "No objects";
-        return true;
-    }
     const std::string directory = pathOf("object");
-    for (int i = 0; i < block->count(); ++i) {
-        const std::string alias = block->keyAt(i);
-        const std::vector<std::string> items = splitItems(block->valueAt(i));
+    const auto loadObject = [&](const std::string& alias, const std::string& value) {
+        const std::vector<std::string> items = splitItems(value);
         const std::string file = items.empty() ? "" : items[0];
         Log() << "Loading : '" << directory << file;
         ObjectFile reader(directory + file);
@@ -359,24 +372,23 @@ bool ResourceLoader::loadObjects() {
         if (!scene) return fail(reader.getError());
         VKNDemosys::objectPool->add(alias, std::move(scene));
         VKNDemosys::advanceProgress();
-    }
-    return true;
+        return true;
+    };
+    return loadBlock("[Loading 3D Objects]", "objects", "No objects", loadObject);
 }
 
 bool ResourceLoader::loadGraphics() {
     const std::string directory = pathOf("gfx");
-    Log() << "[Loading Graphics]";
-    const ParameterGroup* block = resourceBlock("graphics");
-    if (!block) {
-        Log() << "No texture data";
-        return true;
-    }
-    PicturePrefetch pictures(graphicsFiles(*block, directory), getResourceMode());
-    for (const auto& [alias, value] : block->getEntries()) {
-        if (!loadGraphicsEntry(directory, alias, value, pictures)) return false;
+    std::optional<PicturePrefetch> pictures;
+    const auto loadPicture = [&](const std::string& alias, const std::string& value) {
+        if (!loadGraphicsEntry(directory, alias, value, *pictures)) return false;
         VKNDemosys::advanceProgress();
-    }
-    return true;
+        return true;
+    };
+    const auto decodeAhead = [&](const ParameterGroup& block) {
+        pictures.emplace(graphicsFiles(block, directory), getResourceMode());
+    };
+    return loadBlock("[Loading Graphics]", "graphics", "No texture data", loadPicture, decodeAhead);
 }
 
 bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value,
@@ -414,43 +426,30 @@ bool ResourceLoader::loadGraphicsEntry(const std::string& directory, const std::
 }
 
 bool ResourceLoader::loadBinaryData() {
-    Log() << "[Loading Binary Data]";
-    const ParameterGroup* block = resourceBlock("binary");
-    if (!block) {
-        Log() << "No binary data";
-        return true;
-    }
     const std::string directory = pathOf("misc");
-    for (int i = 0; i < block->count(); ++i) {
-        const std::string alias = block->keyAt(i);
-        const std::string file = block->valueAt(i);
+    const auto loadBinary = [&](const std::string& alias, const std::string& file) {
         Log() << "Loading binary : '" << directory << file << "'";
         std::unique_ptr<Binary> binary = loadBinaryFile(directory + file);
+        // The message's missing word ("Failed to binary data!") is as it always was.
         if (!binary) return fail("Failed to binary data!\nFile : '" + directory + file + "'");
         VKNDemosys::binaryPool->add(alias, std::move(binary));
-    }
-    return true;
+        return true;
+    };
+    return loadBlock("[Loading Binary Data]", "binary", "No binary data", loadBinary);
 }
 
 bool ResourceLoader::loadAnimations() {
-    Log() << "[Loading Animation Data]";
-    const ParameterGroup* block = resourceBlock("animation");
-    if (!block) {
-        Log() << "No animation data";
-        return true;
-    }
     const std::string directory = pathOf("misc");
-    for (int i = 0; i < block->count(); ++i) {
-        const std::string alias = block->keyAt(i);
-        const std::string file = block->valueAt(i);
+    const auto loadAnimation = [&](const std::string& alias, const std::string& file) {
         AnimationFile reader(directory + file);
         std::unique_ptr<Animation> animation = reader.load();
         if (!animation) return fail(reader.getError());
         VKNDemosys::animationPool->add(alias, std::move(animation));
         Log() << "Loaded '" << directory << file << "' using alias " << alias;
         VKNDemosys::advanceProgress();
-    }
-    return true;
+        return true;
+    };
+    return loadBlock("[Loading Animation Data]", "animation", "No animation data", loadAnimation);
 }
 
 void ResourceLoader::bindTexturesAndCache() {
@@ -571,32 +570,25 @@ void ResourceLoader::printResourceReport() const {
 }
 
 bool ResourceLoader::reloadShaders() {
-    Log() << "[Reloading Shaders]";
-    const ParameterGroup* block = VKNDemosys::parameters ? resourceBlock("shaders") : nullptr;
-    if (!block) {
-        Log() << "No shaders to re-load";
-    } else {
-        const std::string directory = pathOf("shaders");
-        Log() << "Shader path = " << directory;
-        ShaderBuilder builder;
-        builder.setVerbose(verbose);
-        for (int i = 0; i < block->count(); ++i) {
-            const std::string alias = block->keyAt(i);
-            const std::vector<std::string> items = ShaderBuilder::parseDefinitionList(block->valueAt(i));
-            Shader* shader = VKNDemosys::shaderPool->getShader(alias);
-            // A program whose first build failed never reached the pool.
-            if (!shader) continue;
-            if (!builder.rebuildShader(*shader, directory, items)) {
-                Log() << "Error while recompiling '" << (items.empty() ? "" : items[0]) << "' : ";
-                Log() << builder.getMessage();
-                return false;
-            }
-            VKNDemosys::shaderPool->add(alias, shader);
-            Log() << "Adding shader '" << alias << "' = " << shader->toString();
-            shader->use();
-            shader->unuse();
+    ShaderBuilder builder;
+    builder.setVerbose(verbose);
+    std::string directory;
+    const auto reloadShader = [&](const std::string& alias, const std::string& value) {
+        const std::vector<std::string> items = ShaderBuilder::parseDefinitionList(value);
+        Shader* shader = VKNDemosys::shaderPool->getShader(alias);
+        // A program whose first build failed never reached the pool.
+        if (!shader) return true;
+        if (!builder.rebuildShader(*shader, directory, items)) {
+            Log() << "Error while recompiling '" << (items.empty() ? "" : items[0]) << "' : ";
+            Log() << builder.getMessage();
+            return false;
         }
-    }
+        poolShader(alias, shader, true);
+        return true;
+    };
+    if (!loadBlock("[Reloading Shaders]", "shaders", "No shaders to re-load", reloadShader,
+                   [&](const ParameterGroup&) { directory = shaderDirectory(); }))
+        return false;
     Log() << "[Reloading Shaders] ... Done!";
     return true;
 }

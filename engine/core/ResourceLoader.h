@@ -4,13 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class DemoScriptParser;
-struct ScreenSettings;
-
+class ParameterGroup;
 class PicturePrefetch;
+class Shader;
+struct ScreenSettings;
 
 class ResourceLoader {
 public:
@@ -49,10 +51,29 @@ public:
     void setParserVerbose(bool flag) { parserVerbose = flag; }
 
 private:
+    // Loads one entry of a resource block: its alias and its value.
+    using EntryLoader = std::function<bool(const std::string& alias, const std::string& value)>;
+    // Runs once a block is found, before its first entry.
+    using BlockStart = std::function<void(const ParameterGroup& block)>;
+
     bool fail(const std::string& text);
     int32_t countLoadingSteps() const;
+    // The skeleton of every loading step: prints the headline, then, when the
+    // script has the block, runs start and loads each entry in alias order,
+    // stopping at the first that fails; without the block it prints noneLine
+    // and the step goes on.
+    bool loadBlock(const char* headline, const char* blockName, const char* noneLine, const EntryLoader& loadEntry,
+                   const BlockStart& start = nullptr);
+    // The "paths" block's shader directory, printed as the load and the reload
+    // both show it.
+    static std::string shaderDirectory();
+    // Puts a built program in the pool under alias (owned by the pool; a
+    // rebuilt one is the same program again), reports it when asked and binds
+    // it once.
+    static void poolShader(const std::string& alias, Shader* program, bool report);
     bool loadShaders();
     bool createFramebuffers();
+    bool createFramebuffer(const std::string& alias, const std::string& value);
     bool loadObjects();
     bool loadGraphics();
     bool loadGraphicsEntry(const std::string& directory, const std::string& alias, const std::string& value,

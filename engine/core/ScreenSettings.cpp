@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <numbers>
 
 void ScreenSettings::resize(int32_t newWidth, int32_t newHeight) {
     width = newWidth;
@@ -20,7 +21,7 @@ void ScreenSettings::computeViewport() {
 }
 
 void ScreenSettings::computeProjection() {
-    const float f = 1.0f / std::tan(fieldOfView * static_cast<float>(M_PI) / 360.0f);
+    const float f = 1.0f / std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
     for (float& element : projection) element = 0.0f;
     projection[0] = f / aspect;
     projection[5] = f;

@@ -36,7 +36,6 @@ public:
     const std::array<float, 3>& getBoundsMax() const { return boundsMax; }
 
     int getVertexCount() const { return vertexCount; }
-    int getTriangleCount() const { return triangleCount; }
     int getStride() const { return stride; }
 
     void enableArrays() const;

@@ -53,10 +53,8 @@ public:
     GLuint getId() const { return id; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
-    GLenum getTarget() const { return target; }
     int getBitsPerPixel() const { return bitsPerPixel; }
     int getPictureBytes() const { return pictureBytes; }
-    bool isMipmapped() const { return mipmapped; }
 
     int memorySize() const;
 

@@ -10,41 +10,30 @@ Matrix4::Matrix4(const float values[16]) {
     for (int i = 0; i < 16; ++i) m[i] = values[i];
 }
 
-Matrix4 Matrix4::rotationX(double radians) {
+namespace {
+
+// The rotation in the plane of axes a and b that turns a towards b.
+Matrix4 planeRotation(double radians, int a, int b) {
     const float c = static_cast<float>(std::cos(radians));
     const float s = static_cast<float>(std::sin(radians));
     Matrix4 r;
-    r[5] = c;
-    r[6] = s;
-    r[9] = -s;
-    r[10] = c;
+    r[a * 4 + a] = c;
+    r[a * 4 + b] = s;
+    r[b * 4 + a] = -s;
+    r[b * 4 + b] = c;
     return r;
 }
 
-Matrix4 Matrix4::rotationY(double radians) {
-    const float c = static_cast<float>(std::cos(radians));
-    const float s = static_cast<float>(std::sin(radians));
-    Matrix4 r;
-    r[0] = c;
-    r[2] = -s;
-    r[8] = s;
-    r[10] = c;
-    return r;
-}
+}  // namespace
 
-Matrix4 Matrix4::rotationZ(double radians) {
-    const float c = static_cast<float>(std::cos(radians));
-    const float s = static_cast<float>(std::sin(radians));
-    Matrix4 r;
-    r[0] = c;
-    r[1] = s;
-    r[4] = -s;
-    r[5] = c;
-    return r;
-}
+Matrix4 Matrix4::rotationX(double radians) { return planeRotation(radians, 1, 2); }
+
+Matrix4 Matrix4::rotationY(double radians) { return planeRotation(radians, 2, 0); }
+
+Matrix4 Matrix4::rotationZ(double radians) { return planeRotation(radians, 0, 1); }
 
 double Matrix4::radiansSingle(float degrees) {
-    return degrees * (3.1415927f / 180.0f);
+    return degrees * (std::numbers::pi_v<float> / 180.0f);
 }
 
 double Matrix4::radiansDouble(double degrees) {

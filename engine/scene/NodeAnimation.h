@@ -27,7 +27,6 @@ public:
     Vec3 rotationAt(float time) const { return sample(rotationKeys, time); }
 
     bool hasPositionKeys() const { return !positionKeys.empty(); }
-    bool hasRotationKeys() const { return !rotationKeys.empty(); }
 
     const std::map<uint32_t, Vec3>& getPositionKeys() const { return positionKeys; }
     const std::map<uint32_t, Vec3>& getRotationKeys() const { return rotationKeys; }

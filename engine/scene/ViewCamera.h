@@ -19,9 +19,6 @@ public:
 
     const Vec3& getPosition() const { return position; }
     const Vec3& getDirection() const { return direction; }
-    float getPitch() const { return pitch; }
-    float getHeading() const { return heading; }
-    float getSpeed() const { return speed; }
 
     // Multiplies the model-view matrix by the view.
     void apply();

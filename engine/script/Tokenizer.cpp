@@ -1,7 +1,5 @@
 #include "script/Tokenizer.h"
 
-#include "script/TextConversion.h"
-
 #include <algorithm>
 
 Tokenizer::Tokenizer(const std::string& text, const std::string& delimiters, bool returnDelimiters)
@@ -20,8 +18,10 @@ void Tokenizer::split(const std::string& text) {
     keepPiece(text.substr(pieceStart));
 }
 
+// The blanks are the ones trim removes; the text conversions split numbers
+// with a tokenizer, so this file does not lean on them in turn.
 void Tokenizer::keepPiece(const std::string& piece) {
-    if (!trim(piece).empty()) tokens.push_back(piece);
+    if (piece.find_first_not_of(" \t\n\r") != std::string::npos) tokens.push_back(piece);
 }
 
 std::string Tokenizer::nextToken() {

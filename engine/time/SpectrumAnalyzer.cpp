@@ -5,12 +5,7 @@
 #include <fftw3.h>
 
 #include <cmath>
-
-namespace {
-
-constexpr double pi = 3.141592653589793;
-
-}  // namespace
+#include <numbers>
 
 SpectrumAnalyzer::SpectrumAnalyzer() {
     const int maxLength = 2 * maxCount;
@@ -23,7 +18,7 @@ SpectrumAnalyzer::SpectrumAnalyzer() {
         windows[i].resize(length);
         float sum = 0.0f;
         for (int n = 0; n < length; ++n) {
-            windows[i][n] = static_cast<float>(0.54 - 0.46 * std::cos(2.0 * pi * n / (length - 1)));
+            windows[i][n] = static_cast<float>(0.54 - 0.46 * std::cos(2.0 * std::numbers::pi * n / (length - 1)));
             sum += windows[i][n];
         }
         windowSums[i] = sum;

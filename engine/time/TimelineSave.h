@@ -13,8 +13,6 @@ public:
     // False with getError() saying what failed.
     bool write(const std::string& path, const std::string& text);
     const std::string& getError() const { return error; }
-    // The file that was (or would have been) replaced, links resolved.
-    const std::string& getRealPath() const { return realPath; }
 
 private:
     bool writeTemporary(const std::string& text);

@@ -11,6 +11,7 @@ void TrackContainer::addTrackSet(std::unique_ptr<TrackSet> set) {
     std::unique_ptr<TrackSet>& slot = sets[set->getName()];
     if (slot) {
         slot->takeOver(std::move(*set));
+        if (Effect* effect = slot->getEffect()) effect->setTrackSet(slot.get());
     } else {
         slot = std::move(set);
     }

@@ -1,22 +1,21 @@
 #include "time/TrackInterpolate.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.141592653589793;
 
 float linear(float a, float b, float t) { return a + (b - a) * t; }
 
 // Fast start, slow end.
 float easeOut(float a, float b, float t) {
-    const float d = static_cast<float>(std::cos((1.0f - t) * pi * 0.5));
+    const float d = static_cast<float>(std::cos((1.0f - t) * std::numbers::pi * 0.5));
     return a + (b - a) * d;
 }
 
 // Slow start, fast end.
 float easeIn(float a, float b, float t) {
-    const float d = static_cast<float>(std::cos(t * pi * 0.5));
+    const float d = static_cast<float>(std::cos(t * std::numbers::pi * 0.5));
     return a + (b - a) * (1.0f - d);
 }
 

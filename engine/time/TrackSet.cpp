@@ -1,7 +1,5 @@
 #include "time/TrackSet.h"
 
-#include "core/Effect.h"
-
 TrackSet::TrackSet(std::string instanceName)
     : name(std::move(instanceName)), startStop(std::make_unique<TrackStartStop>(-1)) {}
 
@@ -31,5 +29,4 @@ void TrackSet::takeOver(TrackSet&& other) {
     for (auto& track : other.tracks)
         if (!getTrack(track->getName())) addTrack(std::move(track));
     if (other.effect) effect = other.effect;
-    if (effect) effect->setTrackSet(this);
 }

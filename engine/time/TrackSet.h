@@ -37,7 +37,8 @@ public:
     // Becomes `other` while keeping this set and its value tracks in place:
     // the start/stop keyframes and priority, each value track's keyframes
     // (a track `other` lacks is emptied, one only `other` has is added) and
-    // its effect, when it names one, which is then pointed to this set.
+    // its effect, when it names one. Pointing the effect to this set is the
+    // caller's part.
     void takeOver(TrackSet&& other);
 
     // Puts every value track, present and later added, on this row rate.

@@ -36,13 +36,13 @@ protected:
             "uniform sampler2D texture;\nuniform vec4 color;\nvarying vec2 uv;\n"
             "void main() { gl_FragColor = texture2D(texture, uv) * color; }\n";
         ShaderBuilder builder(sources.loader());
-        ASSERT_TRUE(builder.buildShader(colorProgram, "sh/", {"color"})) << builder.getMessage();
-        ASSERT_TRUE(builder.buildShader(textureColorProgram, "sh/", {"texturecolor"})) << builder.getMessage();
+        ASSERT_TRUE(builder.buildShader(colourProgram, "sh/", {"color"})) << builder.getMessage();
+        ASSERT_TRUE(builder.buildShader(textureColourProgram, "sh/", {"texturecolor"})) << builder.getMessage();
     }
 
     StubSources sources;
-    Shader colorProgram;
-    Shader textureColorProgram;
+    Shader colourProgram;
+    Shader textureColourProgram;
 };
 
 }  // namespace
@@ -54,7 +54,7 @@ TEST_F(RenderDraw, AMeshDrawnWithAColourInstanceLandsWhereItsMatrixPutsIt) {
     MeshBuffer mesh;
     mesh.createVertexBuffer(6, 3, 0, 0, square);
     EXPECT_EQ(mesh.getStride(), 12);
-    ShaderColor instance(&colorProgram);
+    ShaderColor instance(&colourProgram);
     instance.setColor(1.0f, 0.5f, 0.0f, 1.0f);
 
     glTranslatef(0.5f, -0.5f, 0.0f);
@@ -80,7 +80,7 @@ TEST_F(RenderDraw, LinesPairTheIndicesOrElseTheVerticesInOrder) {
         MeshBuffer mesh;
         mesh.createVertexBuffer(3, 3, 0, 0, triangle);
         if (indexed) mesh.createIndexBuffer(1, indices);
-        ShaderColor instance(&colorProgram);
+        ShaderColor instance(&colourProgram);
         instance.setColor(0.0f, 1.0f, 0.0f, 1.0f);
         instance.begin(nullptr);
         mesh.drawLines();
@@ -111,7 +111,7 @@ TEST_F(RenderDraw, AnIndexedInterleavedMeshSamplesItsMaterialsTexture) {
     texture.setFilter(GL_NEAREST);
     Material material;
     material.setTexture(&texture);
-    ShaderTextureColor instance(&textureColorProgram);
+    ShaderTextureColor instance(&textureColourProgram);
     instance.setColor(1.0f, 1.0f, 0.0f, 1.0f);
 
     instance.begin(&material);
@@ -131,20 +131,20 @@ TEST_F(RenderDraw, AnIndexedInterleavedMeshSamplesItsMaterialsTexture) {
 TEST_F(RenderDraw, InstancesBeginWithTheirProgramAndOnlyAMaterialsTexture) {
     Material plain;
     plain.setDiffuse(0.0f, 0.5f, 1.0f);
-    ShaderInstance base(&colorProgram);
+    ShaderInstance base(&colourProgram);
     base.begin(&plain);
-    EXPECT_EQ(integer(GL_CURRENT_PROGRAM), static_cast<GLint>(colorProgram.getProgramId()));
+    EXPECT_EQ(integer(GL_CURRENT_PROGRAM), static_cast<GLint>(colourProgram.getProgramId()));
     GLfloat diffuse[4];
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     EXPECT_EQ(diffuse[1], 0.5f) << "the base applies the material";
     base.end();
     EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
 
-    ShaderTexture textured(&textureColorProgram);
+    ShaderTexture textured(&textureColourProgram);
     const Material* materials[] = {nullptr, &plain};
     for (const Material* material : materials) {
         textured.begin(material);
-        EXPECT_EQ(integer(GL_CURRENT_PROGRAM), static_cast<GLint>(textureColorProgram.getProgramId()));
+        EXPECT_EQ(integer(GL_CURRENT_PROGRAM), static_cast<GLint>(textureColourProgram.getProgramId()));
         EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
         textured.end();
     }

@@ -10,14 +10,14 @@
 namespace {
 
 const char* passVertex = "void main() { gl_Position = ftransform(); }\n";
-const char* colorFragment = "uniform vec4 color;\nvoid main() { gl_FragColor = color; }\n";
+const char* colourFragment = "uniform vec4 color;\nvoid main() { gl_FragColor = color; }\n";
 
 class ShaderDraw : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
         sources.files["sh/color.vert"] = passVertex;
-        sources.files["sh/color.frag"] = colorFragment;
+        sources.files["sh/color.frag"] = colourFragment;
         sources.files["sh/unit1.vert"] = "varying vec2 uv;\n"
                                          "void main() { uv = gl_MultiTexCoord0.xy; gl_Position = ftransform(); }\n";
         sources.files["sh/unit1.frag"] = "#include sampler.glsl\n"
@@ -59,7 +59,7 @@ TEST_F(ShaderDraw, AColourUniformReachesThePixels) {
     Shader shader;
     ASSERT_TRUE(build(shader, {"color", "UNUSED 1"})) << builder.getMessage();
     EXPECT_EQ(shader.getVertexSource(), std::string("#define UNUSED 1\n") + passVertex + "\n");
-    EXPECT_EQ(shader.getFragmentSource(), std::string("#define UNUSED 1\n") + colorFragment + "\n");
+    EXPECT_EQ(shader.getFragmentSource(), std::string("#define UNUSED 1\n") + colourFragment + "\n");
     shader.use();
     shader.setUniform4f("color", 0.2f, 0.4f, 0.6f, 1.0f);
     fullScreenQuad();
@@ -91,12 +91,12 @@ TEST_F(ShaderDraw, TextureSettersBindTheirUnitAndUnuseClearsThem) {
 
 TEST_F(ShaderDraw, FailedBuildsLeaveTheirMessage) {
     sources.files["sh/bad_vert.vert"] = "void main() { gl_Position = nonsense; }\n";
-    sources.files["sh/bad_vert.frag"] = colorFragment;
+    sources.files["sh/bad_vert.frag"] = colourFragment;
     sources.files["sh/bad_frag.vert"] = passVertex;
     sources.files["sh/bad_frag.frag"] = "void main() { gl_FragColor = nonsense; }\n";
     sources.files["sh/no_frag.vert"] = passVertex;
     sources.files["sh/no_main.vert"] = "void helper() {}\n";
-    sources.files["sh/no_main.frag"] = colorFragment;
+    sources.files["sh/no_main.frag"] = colourFragment;
     sources.files["sh/lost_include.vert"] = passVertex;
     sources.files["sh/lost_include.frag"] = "#include lost.glsl\n";
     sources.files["sh/empty.vert"] = "";
@@ -132,7 +132,7 @@ TEST_F(ShaderDraw, FailedBuildsLeaveTheirMessage) {
 
 TEST_F(ShaderDraw, ARebuildReplacesTheProgramAndKeepsEarlierErrors) {
     sources.files["sh/flip.vert"] = "void main() { gl_Position = nonsense; }\n";
-    sources.files["sh/flip.frag"] = colorFragment;
+    sources.files["sh/flip.frag"] = colourFragment;
     Shader shader;
     ASSERT_FALSE(build(shader, {"flip"}));
     const std::string firstLog = shader.getErrorLog();
@@ -171,7 +171,7 @@ TEST_F(ShaderDraw, AFailedRebuildKeepsTheWorkingProgram) {
     EXPECT_FALSE(builder.rebuildShader(shader, "sh/", {"color"}));
     EXPECT_EQ(shader.getProgramId(), working);
     EXPECT_TRUE(glIsProgram(working));
-    EXPECT_EQ(shader.getFragmentSource(), colorFragment + std::string("\n"));
+    EXPECT_EQ(shader.getFragmentSource(), colourFragment + std::string("\n"));
     EXPECT_NE(shader.getErrorLog(), "") << "the failed build's log is kept";
     shader.use();
     shader.setUniform4f("color", 0, 1, 0, 1);

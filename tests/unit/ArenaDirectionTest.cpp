@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ TEST(ArenaCameraTable, TheTrackValuesIntegerPartPicksTheSetUp) {
 TEST(ArenaCameraTable, NodeViewRidesWithTheNode) {
     const float degrees90[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 10, 0, -5, 1};  // Ry(90), at (10, 0, -5)
     const Matrix4 turnedNode(degrees90);
-    const float c10 = std::cos(10.0f * 3.14159265f / 180.0f), s10 = std::sin(10.0f * 3.14159265f / 180.0f);
+    const float c10 = std::cos(10.0f * std::numbers::pi_v<float> / 180.0f), s10 = std::sin(10.0f * std::numbers::pi_v<float> / 180.0f);
     const struct {
         const char* name;
         Matrix4 node;
@@ -107,7 +108,7 @@ TEST(ArenaEffect, TheHoveringScreenShowsSixFramesOfAHundredMilliseconds) {
 // Four generator values per particle, columns then rows: the two angles,
 // the drift and the start time.
 TEST(ArenaEffect, PlumesStartOnTheSphereTheirSweepCovers) {
-    for (const double sweep : {2 * 3.14159265358979, 3.14159265358979}) {
+    for (const double sweep : {2 * std::numbers::pi, std::numbers::pi}) {
         SCOPED_TRACE(sweep);
         ParticleBuffer plume;
         ASSERT_TRUE(plume.create(4, 3, true));

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ bool writeToneThenSilence(const std::string& path) {
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) return false;
     std::vector<float> samples(2 * rate, 0.0f);
-    for (int i = 0; i < rate; ++i) samples[i] = static_cast<float>(std::sin(2 * M_PI * 64 * i / 2048.0));
+    for (int i = 0; i < rate; ++i) samples[i] = static_cast<float>(std::sin(2 * std::numbers::pi * 64 * i / 2048.0));
     const bool written = sf_writef_float(file, samples.data(), 2 * rate) == 2 * rate;
     return sf_close(file) == 0 && written;
 }

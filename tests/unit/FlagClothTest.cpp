@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <limits>
 #include <vector>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 // The hash written out in 64-bit arithmetic, wrapped to 32 bits by hand.
 double referenceHash(int64_t k, int64_t p = 15731, int64_t q = 789221, int64_t r = 1376312589,
@@ -48,7 +47,7 @@ TEST(PerlinNoise, Noise2BlendsTheFourCornersWithCosineWeights) {
     // Half-way in x: the cosine weight is exactly one half.
     EXPECT_NEAR(noise.noise2(0.5f, 0.0f), (noise.hash(0) + noise.hash(1)) / 2.0f, 1e-6);
     // A quarter in y: weight (1 - cos(pi / 4)) / 2.
-    const float wy = static_cast<float>((1.0 - std::cos(pi / 4.0)) / 2.0);
+    const float wy = static_cast<float>((1.0 - std::cos(std::numbers::pi / 4.0)) / 2.0);
     EXPECT_NEAR(noise.noise2(0.0f, 0.25f), noise.hash(0) * (1.0f - wy) + noise.hash(57) * wy, 1e-6);
 }
 
@@ -102,7 +101,7 @@ TEST(CosineStepper, RisesAlongHalfACosineAndRestarts) {
     std::vector<float> values;
     for (int n = 0; n < 64; ++n) values.push_back(ramp.next());
     for (int n = 0; n < 64; ++n) {
-        const double t = (1.0 - std::cos(n * pi / 64.0)) / 2.0;
+        const double t = (1.0 - std::cos(n * std::numbers::pi / 64.0)) / 2.0;
         EXPECT_NEAR(values[n], 1.0 + 9.0 * t, 1e-5) << n;
     }
     EXPECT_FLOAT_EQ(values[0], 1.0f);
@@ -163,7 +162,7 @@ TEST_F(FlagCloth, PointsArePushedByTheThreeFieldsDividedByTheColumnRamp) {
     const float wave = 3.5f;
     for (const auto& [row, column] : std::vector<std::pair<int, int>>{{0, 0}, {10, 20}, {63, 63}, {40, 5}}) {
         SCOPED_TRACE(testing::Message() << row << "," << column);
-        const float d = static_cast<float>(1.0 + 9.0 * (1.0 - std::cos(column * pi / 64.0)) / 2.0);
+        const float d = static_cast<float>(1.0 + 9.0 * (1.0 - std::cos(column * std::numbers::pi / 64.0)) / 2.0);
         const float e = static_cast<float>(column) + wave;
         const float f = static_cast<float>(row);
         const auto moved = push(wave, row, column);
@@ -177,7 +176,7 @@ TEST_F(FlagCloth, PointsArePushedByTheThreeFieldsDividedByTheColumnRamp) {
 // samples them at wave w, so the pushes compare directly: the free end's is
 // the ramp's last value (about ten) times the pole's.
 TEST_F(FlagCloth, FreeEndMovesTenTimesAsMuchAsThePoleColumn) {
-    const double poleDivisor = 1.0 + 9.0 * (1.0 - std::cos(63.0 * pi / 64.0)) / 2.0;
+    const double poleDivisor = 1.0 + 9.0 * (1.0 - std::cos(63.0 * std::numbers::pi / 64.0)) / 2.0;
     EXPECT_NEAR(poleDivisor, 10.0, 0.01);
     for (int row : {0, 31, 63}) {
         SCOPED_TRACE(row);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(FormationSet, RingsStartEachRingOnItsOwnRadiusWithTheYawRestarted) {
     FormationSet set;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.droid);
-        const float a = c.polarDegrees * 3.14159265f / 180.0f;
+        const float a = c.polarDegrees * std::numbers::pi_v<float> / 180.0f;
         expectSlot(set.slot(FormationSet::Rings, c.droid), {c.radius * std::sin(a), 3.5f, c.radius * std::cos(a)}, c.yaw);
     }
     expectSlot(set.slot(FormationSet::Rings, 0), {0.0f, 3.5f, 42.0f}, 540.0f);

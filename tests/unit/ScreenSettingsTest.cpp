@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 struct ViewportCase {
     int width, height;
@@ -37,7 +38,7 @@ TEST(ScreenSettings, ProjectionIsAPerspectiveOfTheFieldOfViewAndPlanes) {
     settings.nearPlane = 1.0f;
     settings.farPlane = 800.0f;
     settings.computeProjection();
-    const float f = 1.0f / std::tan(50.0f * static_cast<float>(M_PI) / 360.0f);
+    const float f = 1.0f / std::tan(50.0f * std::numbers::pi_v<float> / 360.0f);
     const float expected[16] = {f / 1.25f, 0, 0, 0, 0, f, 0, 0, 0, 0, 801.0f / -799.0f, -1, 0, 0, 1600.0f / -799.0f, 0};
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(settings.projection[i], expected[i]) << "element " << i;
 }

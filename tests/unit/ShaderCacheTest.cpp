@@ -30,10 +30,10 @@ TEST(ShaderCache, TheProcessWideCacheIsWhateverWasInstalled) {
 }
 
 TEST(ShaderColor, StartsWhiteWithAShaderAndClearWithout) {
-    using Color = std::array<float, 4>;
-    EXPECT_EQ(ShaderColor().getColor(), (Color{0, 0, 0, 0}));
-    EXPECT_EQ(ShaderTextureColor().getColor(), (Color{0, 0, 0, 0}));
+    using Colour = std::array<float, 4>;
+    EXPECT_EQ(ShaderColor().getColor(), (Colour{0, 0, 0, 0}));
+    EXPECT_EQ(ShaderTextureColor().getColor(), (Colour{0, 0, 0, 0}));
     Shader program;  // never built: no OpenGL needed
-    EXPECT_EQ(ShaderColor(&program).getColor(), (Color{1, 1, 1, 1}));
-    EXPECT_EQ(ShaderTextureColor(&program).getColor(), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(ShaderColor(&program).getColor(), (Colour{1, 1, 1, 1}));
+    EXPECT_EQ(ShaderTextureColor(&program).getColor(), (Colour{1, 1, 1, 1}));
 }

@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,10 @@ inline bool write(const std::string& path, int format) {
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     const int frames = sampleRate * seconds;
     std::vector<float> samples(static_cast<size_t>(frames) * 2);
-    const double pi = 3.141592653589793;
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
-        samples[2 * i] = leftAmplitude * static_cast<float>(std::sin(2 * pi * binFrequency(leftBin) * t));
-        samples[2 * i + 1] = rightAmplitude * static_cast<float>(std::sin(2 * pi * binFrequency(rightBin) * t));
+        samples[2 * i] = leftAmplitude * static_cast<float>(std::sin(2 * std::numbers::pi * binFrequency(leftBin) * t));
+        samples[2 * i + 1] = rightAmplitude * static_cast<float>(std::sin(2 * std::numbers::pi * binFrequency(rightBin) * t));
     }
     const bool written = sf_writef_float(file, samples.data(), frames) == frames;
     return sf_close(file) == 0 && written;

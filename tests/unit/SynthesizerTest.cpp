@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<float> render(const Score& score, int firstBar, int bars) {
 
 // Mono signal below about 150 Hz (two one-pole low-passes).
 std::vector<float> lowBand(const std::vector<float>& stereo) {
-    const float a = 1.0f - std::exp(-2.0f * 3.14159265f * 150.0f / 44100.0f);
+    const float a = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * 150.0f / 44100.0f);
     std::vector<float> low(stereo.size() / 2);
     float first = 0.0f;
     float second = 0.0f;

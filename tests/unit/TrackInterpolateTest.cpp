@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ std::vector<uint32_t> rowsOf(const std::vector<InterpolateKeyframe>& keyframes) 
     return rows;
 }
 
-const float cosQuarterPi = static_cast<float>(std::cos(3.141592653589793 / 4));
+const float cosQuarterPi = static_cast<float>(std::cos(std::numbers::pi / 4));
 
 }  // namespace
 

@@ -5,10 +5,9 @@
 #include "forge/VecMath.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 Matrix4 translation(const Vec3& t) {
     Matrix4 m;
@@ -36,7 +35,7 @@ void ArenaAirships::screenPanel(MeshBuilder& mesh, float width, float height, fl
 
 void ArenaAirships::balloon(SceneAssembler& scene, int screenMaterial) {
     MeshBuilder envelope;
-    Matrix4 alongX = Matrix4::rotationZ(-pi / 2);
+    Matrix4 alongX = Matrix4::rotationZ(-std::numbers::pi_v<float> / 2);
     envelope.setPlacement(alongX);
     ShapeBuilder::spheroid(envelope, 8.0f, 24.0f, 20, 14);
     const int skin = scene.material("BalloonSkin", {1, 1, 1}, "arena_balloon.png", 1.0f);
@@ -47,7 +46,7 @@ void ArenaAirships::balloon(SceneAssembler& scene, int screenMaterial) {
     ShapeBuilder::box(rig, {-1.5f, -8.0f, 0}, {0.3f, 0.8f, 0.3f});
     ShapeBuilder::box(rig, {1.5f, -8.0f, 0}, {0.3f, 0.8f, 0.3f});
     for (int fin = 0; fin < 4; ++fin) {
-        Matrix4 turn = Matrix4::rotationX(pi / 2 * static_cast<float>(fin));
+        Matrix4 turn = Matrix4::rotationX(std::numbers::pi_v<float> / 2 * static_cast<float>(fin));
         turn.setTranslation({-19.0f, 0, 0});
         rig.setPlacement(turn);
         ShapeBuilder::bevelBox(rig, {-1.5f, 6.5f, 0}, {3.2f, 3.0f, 0.25f}, 0.2f);
@@ -65,9 +64,9 @@ void ArenaAirships::balloon(SceneAssembler& scene, int screenMaterial) {
 
     scene.track(TrackRecord::MeshNode, ballong, KeyPath::sampled(20, [](float t) {
         const float x = -140.0f + 280.0f * t;
-        const float y = 78.0f + 3.0f * std::sin(2 * pi * t);
-        const float z = 104.0f - 8.0f * std::sin(pi * t);
-        return KeyRecord{0, {x, y, z}, {0, 0, KeyPath::heading(280.0f, -8.0f * pi * std::cos(pi * t))}};
+        const float y = 78.0f + 3.0f * std::sin(2 * std::numbers::pi_v<float> * t);
+        const float z = 104.0f - 8.0f * std::sin(std::numbers::pi_v<float> * t);
+        return KeyRecord{0, {x, y, z}, {0, 0, KeyPath::heading(280.0f, -8.0f * std::numbers::pi_v<float> * std::cos(std::numbers::pi_v<float> * t))}};
     }));
 }
 
@@ -94,7 +93,7 @@ void ArenaAirships::hoverScreen(SceneAssembler& scene, int screenMaterial) {
     scene.meshNode("EngineRight", podMesh, gunmetal, hover, translation({7.0f, -4.3f, 0}));
 
     scene.track(TrackRecord::MeshNode, hover, KeyPath::sampled(10, [](float t) {
-        const float a = 2 * pi * t;
+        const float a = 2 * std::numbers::pi_v<float> * t;
         return KeyRecord{0, {30.0f * std::sin(a), 27.0f + 2.0f * std::sin(2 * a), 24.0f * std::cos(a)}, {0, 0, 360.0f * t}};
     }));
 }

@@ -4,14 +4,13 @@
 #include "forge/VecMath.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-
 // Jet1's path (see ArenaVehicles) for the chase camera.
 Vec3 jetAt(float t) {
-    return {-420.0f + 840.0f * t, 62.0f - 10.0f * std::sin(pi * t), 40.0f * std::sin(2 * pi * t)};
+    return {-420.0f + 840.0f * t, 62.0f - 10.0f * std::sin(std::numbers::pi_v<float> * t), 40.0f * std::sin(2 * std::numbers::pi_v<float> * t)};
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void ArenaCameras::build(SceneAssembler& scene) {
     lights(scene);
     // Establishing: from high over the -x end, sweeping round towards the side.
     camera(scene, "Camera", [](float t) {
-        const float a = pi * (1.0f - 0.35f * t);
+        const float a = std::numbers::pi_v<float> * (1.0f - 0.35f * t);
         return Shot{{200.0f * std::cos(a), 70.0f - 15.0f * t, 120.0f * std::sin(a) + 10.0f}, {0, 8, 0}};
     });
     // Low tracking shot along the left wall.
@@ -63,7 +62,7 @@ void ArenaCameras::build(SceneAssembler& scene) {
     });
     // High above the middle, turning.
     camera(scene, "CamAbove", [](float t) {
-        const float a = pi * 0.5f * t;
+        const float a = std::numbers::pi_v<float> * 0.5f * t;
         return Shot{{60.0f * std::sin(a), 160.0f, 60.0f * std::cos(a)}, {0, 0, 0}};
     });
     // From high over the stands down to the droids in the middle.
@@ -82,7 +81,7 @@ void ArenaCameras::build(SceneAssembler& scene) {
     });
     // Round the emblem in the middle of the floor.
     camera(scene, "CamRLogo", [](float t) {
-        const float a = -pi * 0.3f + pi * 0.6f * t;
+        const float a = -std::numbers::pi_v<float> * 0.3f + std::numbers::pi_v<float> * 0.6f * t;
         return Shot{{80.0f * std::sin(a), 50.0f - 14.0f * t, 80.0f * std::cos(a)}, {0, 0, 6.0f}};
     });
     // Along the ranks of droids at their height.
@@ -92,7 +91,7 @@ void ArenaCameras::build(SceneAssembler& scene) {
     });
     // Round the rings.
     camera(scene, "CamDroid2", [](float t) {
-        const float a = pi * 0.6f * t;
+        const float a = std::numbers::pi_v<float> * 0.6f * t;
         return Shot{{70.0f * std::sin(a), 22.0f, 70.0f * std::cos(a)}, {0, 3.5f, 0}};
     });
     // Dollying in from the -x end towards the front rank.

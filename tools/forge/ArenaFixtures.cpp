@@ -5,12 +5,12 @@
 #include "forge/VecMath.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace ArenaLayout;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr float meterX = straightHalf + 38.0f;
 
 Matrix4 placed(const Vec3& t, float headingRadians = 0) {
@@ -112,7 +112,7 @@ void ArenaFixtures::wireCube(SceneAssembler& scene) {
     }
     ShapeBuilder::bevelBox(cube, {0, 0, 0}, {2.0f, 2.0f, 2.0f}, 0.5f);
     const int material = scene.material("WireGlow", {0.88f, 0.13f, 0.1f}, "", 1.0f);
-    Matrix4 local = Matrix4::rotationY(pi / 4) * Matrix4::rotationX(0.6155f);
+    Matrix4 local = Matrix4::rotationY(std::numbers::pi_v<float> / 4) * Matrix4::rotationX(0.6155f);
     local.setTranslation({-meterX, 34.0f, 0});
     scene.meshNode("WireRoboCube", scene.mesh(cube, "WireRoboCube"), material, SceneAssembler::root, local);
 }

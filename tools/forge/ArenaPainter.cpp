@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 // Floor picture coordinates of a floor point (x, z).
 constexpr float floorScale = 2048.0f / 480.0f;
@@ -148,7 +147,7 @@ Picture ArenaPainter::wheel() {
     Picture picture(128, 128, Colour::hex(0x202228));
     ShapePainter::fill(picture, ShapePainter::circle(64, 64, 56), Colour::hex(0x3a3d45));
     for (int spoke = 0; spoke < 6; ++spoke) {
-        const float a = pi * static_cast<float>(spoke) / 3.0f;
+        const float a = std::numbers::pi_v<float> * static_cast<float>(spoke) / 3.0f;
         const float dx = std::cos(a), dy = std::sin(a);
         ShapePainter::fill(picture, [dx, dy](float x, float y) {
             const float along = (x - 64) * dx + (y - 64) * dy;
@@ -172,7 +171,7 @@ Picture ArenaPainter::balloonSkin() {
             if (along < 0.06f || along > 0.94f) c = Colour::hex(0x2e3440);
             if (x % 32 < 2) c = seam;
             // Lit from above: u = 0.75 is the top of the envelope.
-            const float light = 0.62f + 0.38f * std::max(0.0f, -std::sin(2 * pi * around));
+            const float light = 0.62f + 0.38f * std::max(0.0f, -std::sin(2 * std::numbers::pi_v<float> * around));
             picture.at(x, y) = c.scaled(light);
         }
     }

@@ -5,12 +5,12 @@
 #include "forge/VecMath.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace ArenaLayout;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr int endSegments = 10;
 
 MeshVertex at(const Vec3& position, const Vec3& normal, float u = 0, float v = 0) {
@@ -40,7 +40,7 @@ Vec3 endPoint(float e, float r, float a, float y) {
     return {e * (straightHalf + r * std::cos(a)), y, r * std::sin(a)};
 }
 
-float endAngle(int step) { return -pi / 2 + pi * static_cast<float>(step) / endSegments; }
+float endAngle(int step) { return -std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> * static_cast<float>(step) / endSegments; }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ void ArenaStands::ground(SceneAssembler& scene) {
         const int end = step / (endSegments + 1);
         const int k = step % (endSegments + 1);
         const float e = end == 0 ? 1.0f : -1.0f;
-        const float a = endAngle(k) + (end == 0 ? 0.0f : pi);
+        const float a = endAngle(k) + (end == 0 ? 0.0f : std::numbers::pi_v<float>);
         return Vec3{e * straightHalf + radius * std::cos(a), 0, radius * std::sin(a)};
     };
     const int steps = 2 * (endSegments + 1);
@@ -217,13 +217,13 @@ void ArenaStands::crowd(SceneAssembler& scene) {
 void ArenaStands::floodlights(SceneAssembler& scene) {
     MeshBuilder mast;
     ShapeBuilder::bevelBox(mast, {0, 34, 0}, {1.4f, 34, 1.4f}, 0.3f);
-    Matrix4 head = Matrix4::rotationX(20.0f * pi / 180.0f);
+    Matrix4 head = Matrix4::rotationX(20.0f * std::numbers::pi_v<float> / 180.0f);
     head.setTranslation({0, 70.0f, 0});
     mast.setPlacement(head);
     ShapeBuilder::bevelBox(mast, {0, 0, 0}, {8, 3.5f, 1.2f}, 0.4f);
     // The lamp bank faces +z, tipped 20 degrees down towards the floor.
     MeshBuilder lamps;
-    Matrix4 tilt = Matrix4::rotationX(20.0f * pi / 180.0f);
+    Matrix4 tilt = Matrix4::rotationX(20.0f * std::numbers::pi_v<float> / 180.0f);
     tilt.setTranslation({0, 70.0f, 1.3f});
     lamps.setPlacement(tilt);
     for (int row = 0; row < 2; ++row) {

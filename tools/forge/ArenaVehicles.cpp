@@ -5,10 +5,10 @@
 #include "forge/VecMath.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr int animationLength = 10;
 
 Matrix4 translation(const Vec3& t) {
@@ -19,7 +19,7 @@ Matrix4 translation(const Vec3& t) {
 
 // Wheels stand on their side: the lathe's y axis turned onto z.
 Matrix4 wheelPlacement(const Vec3& centre) {
-    Matrix4 m = Matrix4::rotationX(pi / 2);
+    Matrix4 m = Matrix4::rotationX(std::numbers::pi_v<float> / 2);
     m.setTranslation(centre);
     return m;
 }
@@ -100,13 +100,13 @@ void ArenaVehicles::jets(SceneAssembler& scene) {
     MeshBuilder jet;
     ShapeBuilder::bevelBox(jet, {4.2f, 0, 0}, {4.6f, 0.55f, 0.8f}, 0.3f);
     // Nose cone along +x.
-    Matrix4 nose = Matrix4::rotationZ(-pi / 2);
+    Matrix4 nose = Matrix4::rotationZ(-std::numbers::pi_v<float> / 2);
     nose.setTranslation({8.8f, 0, 0});
     jet.setPlacement(nose);
     ShapeBuilder::lathe(jet, {{0.62f, 0}, {0.4f, 1.6f}, {0, 3.0f}}, 8, true);
     // Two nozzles at the tail.
     for (float s : {-1.0f, 1.0f}) {
-        Matrix4 nozzle = Matrix4::rotationZ(pi / 2);
+        Matrix4 nozzle = Matrix4::rotationZ(std::numbers::pi_v<float> / 2);
         nozzle.setTranslation({0.4f, 0, s * 0.45f});
         jet.setPlacement(nozzle);
         ShapeBuilder::lathe(jet, {{0, 0}, {0.42f, 0}, {0.42f, 1.2f}}, 8, false);
@@ -140,10 +140,10 @@ void ArenaVehicles::jets(SceneAssembler& scene) {
     // A low pass along the stadium with a gentle S, banking into the turns.
     scene.track(TrackRecord::MeshNode, lead, KeyPath::sampled(animationLength, [](float t) {
         const float x = -420.0f + 840.0f * t;
-        const float z = 40.0f * std::sin(2 * pi * t);
-        const float y = 62.0f - 10.0f * std::sin(pi * t);
-        const float dz = 40.0f * 2 * pi * std::cos(2 * pi * t) / 840.0f;
-        const float bank = 25.0f * std::sin(2 * pi * t);
+        const float z = 40.0f * std::sin(2 * std::numbers::pi_v<float> * t);
+        const float y = 62.0f - 10.0f * std::sin(std::numbers::pi_v<float> * t);
+        const float dz = 40.0f * 2 * std::numbers::pi_v<float> * std::cos(2 * std::numbers::pi_v<float> * t) / 840.0f;
+        const float bank = 25.0f * std::sin(2 * std::numbers::pi_v<float> * t);
         return KeyRecord{0, {x, y, z}, {bank, 0, KeyPath::heading(1.0f, dz)}};
     }));
 }

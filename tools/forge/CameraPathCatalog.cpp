@@ -1,10 +1,11 @@
 #include "forge/CameraPathCatalog.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double degreesPerRadian = 180.0 / 3.14159265358979323846;
+constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 
 // The flags: two logo flags, the first hanging from its pole at x = 2.15
 // with its cloth blowing out to the left and down to about (-9, -4), the

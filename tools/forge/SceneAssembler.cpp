@@ -50,15 +50,6 @@ int32_t SceneAssembler::meshNode(const std::string& name, int32_t meshId, int32_
     return addNode(std::move(node));
 }
 
-int32_t SceneAssembler::emptyNode(const std::string& name, int32_t parent, const Matrix4& local) {
-    NodeRecord node;
-    node.type = NodeRecord::Empty;
-    node.parentId = parent;
-    node.name = name;
-    std::copy(local.data(), local.data() + 16, node.matrix.begin());
-    return addNode(std::move(node));
-}
-
 int32_t SceneAssembler::camera(const std::string& name, const Matrix4& matrix) {
     NodeRecord node;
     node.type = NodeRecord::Camera;

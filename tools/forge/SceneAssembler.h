@@ -26,7 +26,6 @@ public:
 
     int32_t meshNode(const std::string& name, int32_t meshId, int32_t materialId, int32_t parent = root,
                      const Matrix4& local = Matrix4());
-    int32_t emptyNode(const std::string& name, int32_t parent = root, const Matrix4& local = Matrix4());
     int32_t camera(const std::string& name, const Matrix4& matrix);
     // A directional light shining from the direction towardLight points to.
     void light(const std::string& name, const Vec3& colour, const Vec3& towardLight);

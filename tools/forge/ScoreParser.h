@@ -1,19 +1,7 @@
 // ScoreParser: reads the song's score text into a Score.
 //
-// The score is line based; '#' starts a comment. Statements:
-//   tempo BPM                      beats per minute (four beats per bar)
-//   bars COUNT                     length of the song
-//   seed NUMBER                    seed of every noise source
-//   echo BEATS FEEDBACK            delay time and feedback
-//   room SIZE DAMPING              reverb
-//   voice NAME KIND key=value...   KIND: kick snare clap hat saw noise
-//   pattern NAME VOICE             then one line per bar, then "end"
-//   play BARS PATTERN...           BARS: "9" or "9-16"
-//   ramp BARS VOICE SETTING FROM TO  (VOICE "master" moves the master level)
-// A bar line of a drum voice is sixteen steps: '.' rest, 'x' hit, '1'-'9'
-// softer hits (blanks may group them). A bar line of a tone voice is sixteen
-// words: a note ("A2", "C#4", "Bb3"), a chord ("A3+C4+E4"), '-' to hold the
-// previous note one more step, or '.' for silence.
+// The score is line based; '#' starts a comment. Its statements are listed
+// where the score's writer reads them: at the top of resources/music/score.txt.
 //
 // The first error stops the parse; message() names the source and line.
 #pragma once

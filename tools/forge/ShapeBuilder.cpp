@@ -3,10 +3,9 @@
 #include "forge/VecMath.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 float component(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
@@ -126,7 +125,7 @@ void ShapeBuilder::lathe(MeshBuilder& mesh, const std::vector<ProfilePoint>& pro
     }
     const float total = walked.back() > 0 ? walked.back() : 1.0f;
     auto vertex = [&](size_t k, int step, const ProfilePoint& normal) {
-        const float angle = 2 * pi * static_cast<float>(step % segments) / static_cast<float>(segments);
+        const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(step % segments) / static_cast<float>(segments);
         const float c = std::cos(angle), s = std::sin(angle);
         MeshVertex v;
         v.position = {profile[k].radius * s, profile[k].height, profile[k].radius * c};
@@ -146,7 +145,7 @@ void ShapeBuilder::lathe(MeshBuilder& mesh, const std::vector<ProfilePoint>& pro
             const MeshVertex b = vertex(k, step + 1, smooth ? normals[k] : flat);
             const MeshVertex c = vertex(k + 1, step + 1, smooth ? normals[k + 1] : flat);
             const MeshVertex d = vertex(k + 1, step, smooth ? normals[k + 1] : flat);
-            const float mid = 2 * pi * (static_cast<float>(step) + 0.5f) / static_cast<float>(segments);
+            const float mid = 2 * std::numbers::pi_v<float> * (static_cast<float>(step) + 0.5f) / static_cast<float>(segments);
             const Vec3 facing{flat.radius * std::sin(mid), flat.height, flat.radius * std::cos(mid)};
             if (profile[k].radius > 0) mesh.triangle(a, b, c, facing);
             if (profile[k + 1].radius > 0) mesh.triangle(a, c, d, facing);
@@ -163,7 +162,7 @@ void ShapeBuilder::cylinder(MeshBuilder& mesh, float radius, float y0, float y1,
 void ShapeBuilder::spheroid(MeshBuilder& mesh, float radius, float halfHeight, int segments, int rings) {
     std::vector<ProfilePoint> profile;
     for (int ring = 0; ring <= rings; ++ring) {
-        const float angle = pi * static_cast<float>(ring) / static_cast<float>(rings);
+        const float angle = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(rings);
         profile.push_back({radius * std::sin(angle), -halfHeight * std::cos(angle)});
     }
     profile.front().radius = 0;

@@ -56,9 +56,8 @@ public:
     std::string document() const;
     bool save(const std::string& path) const;
 
-    // Where a demo time lands, and the instances in their lanes' order.
+    // Where a demo time lands.
     double x(double demoMs) const;
-    const std::vector<const TrackSet*>& getLanes() const { return lanes; }
 
 private:
     // Rows run to 2^32 - 1: at one row a second that is far beyond any clock.

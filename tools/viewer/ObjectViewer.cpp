@@ -18,11 +18,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 // The formations' parade grid: 28 columns 4 units apart, 8 rows, droids at height 3.5.
 void placeOnGrid(SceneNode& droid, int index) {
@@ -165,12 +164,12 @@ void ObjectViewer::setView(float seconds) {
         centre = node->getCurrentMatrix().rotate(meshMiddle(node->getMesh())) + node->currentTranslation();
         radius = meshReach(node->getMesh());
     }
-    const float distance = options.distance > 0 ? options.distance : radius / std::sin(22.5f * pi / 180.0f);
+    const float distance = options.distance > 0 ? options.distance : radius / std::sin(22.5f * std::numbers::pi_v<float> / 180.0f);
     gluPerspective(45.0, aspect, std::max(0.05f, distance * 0.02f), distance + 2 * sceneRadius);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const float turn = (options.turn + options.spin * seconds) * pi / 180.0f;
-    const float up = options.elevation * pi / 180.0f;
+    const float turn = (options.turn + options.spin * seconds) * std::numbers::pi_v<float> / 180.0f;
+    const float up = options.elevation * std::numbers::pi_v<float> / 180.0f;
     gluLookAt(centre.x + distance * std::cos(up) * std::sin(turn), centre.y + distance * std::sin(up),
               centre.z + distance * std::cos(up) * std::cos(turn), centre.x, centre.y, centre.z, 0, 1, 0);
 }
