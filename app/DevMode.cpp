@@ -1,7 +1,7 @@
 #include "DevMode.h"
 
 #include "CommandLine.h"
-#include "CrowdVUEffect.h"
+#include "crowd/CrowdVUEffect.h"
 #include "DevKeys.h"
 
 #include "core/DataEffectPool.h"

@@ -1,8 +1,8 @@
 // The processor side of a waving flag's frame: pushing the 64 x 64 cloth by
 // the three noise fields and renewing its face normals (the buffer write is
 // a copy of the result). FlagEffect does this twice a frame.
-#include "FlagGrid.h"
-#include "FlagWaves.h"
+#include "flags/FlagGrid.h"
+#include "flags/FlagWaves.h"
 
 #include "render/PolygonMesh.h"
 

@@ -1,7 +1,7 @@
 // The droid formations' frame: placing 224 clones (morph, bob, matrices) on
 // the processor, and the whole draw with its 224 batched mesh draws on the
 // GL tests' window (run under Xvfb; skipped without a display).
-#include "FormationEffect.h"
+#include "droids/FormationEffect.h"
 
 #include "GLTestContext.h"
 #include "core/VKNDemosys.h"

@@ -1,9 +1,9 @@
 #include "HalvaneShaderCache.h"
 
-#include "CrowdShader.h"
-#include "RobotTransShader.h"
-#include "ScaleVolumMeterShader.h"
-#include "VolMeterShader.h"
+#include "arena/VolMeterShader.h"
+#include "crowd/CrowdShader.h"
+#include "crowd/ScaleVolumMeterShader.h"
+#include "droids/RobotTransShader.h"
 
 #include "core/Log.h"
 #include "core/VKNDemosys.h"

@@ -1,9 +1,9 @@
 // The arena on a real GL context, with a fixture stadium: a green floor, a
 // red tribune at the far end, a yellow jet and a magenta balloon in front of
 // it, a tank and a camera, all seen under a 50 degree perspective.
-#include "ArenaEffect.h"
-#include "RobotTransShader.h"
-#include "VolMeterShader.h"
+#include "arena/ArenaEffect.h"
+#include "arena/VolMeterShader.h"
+#include "droids/RobotTransShader.h"
 
 #include "EffectHarness.h"
 #include "SkyStandIn.h"

@@ -1,11 +1,11 @@
 // The crowd's intensity map as CrowdVUEffect writes it: the byte patterns in
 // its own map, the analyser and table passes in "crowd_buffer", the 50 ms
 // refresh and the face culling it leaves.
-#include "CrowdVUEffect.h"
+#include "crowd/CrowdVUEffect.h"
 
 #include "../support/CaptureLog.h"
 #include "../support/FixedSpectrumTimer.h"
-#include "CrowdShader.h"
+#include "crowd/CrowdShader.h"
 #include "GLTestContext.h"
 #include "ProductionPrograms.h"
 

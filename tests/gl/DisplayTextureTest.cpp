@@ -1,4 +1,4 @@
-#include "DisplayTexture.h"
+#include "passes/DisplayTexture.h"
 
 #include "GLTestContext.h"
 #include "core/GLError.h"

@@ -2,9 +2,9 @@
 // badly: an instance that would draw itself counts as missing (that step is
 // skipped, and named at init); instances that draw each other in a circle draw each other once,
 // and the draw entered again says so once.
-#include "ArenaEffect.h"
-#include "FlagEffect.h"
-#include "ZeppelinEffect.h"
+#include "arena/ArenaEffect.h"
+#include "flags/FlagEffect.h"
+#include "sky/ZeppelinEffect.h"
 
 #include "EffectHarness.h"
 

@@ -1,10 +1,10 @@
 #include "EffectHarness.h"
 #include "SkyStandIn.h"
 
-#include "Flag2Effect.h"
-#include "FlagEffect.h"
-#include "FlagGrid.h"
-#include "FlagWaves.h"
+#include "flags/Flag2Effect.h"
+#include "flags/FlagEffect.h"
+#include "flags/FlagGrid.h"
+#include "flags/FlagWaves.h"
 
 #include "core/GLError.h"
 #include "render/PolygonMesh.h"

@@ -1,6 +1,6 @@
 // The droid formations on a real GL context: 224 clones join the droid
 // object, each placed from its formation slot and bob, drawn by mesh.
-#include "FormationEffect.h"
+#include "droids/FormationEffect.h"
 
 #include "EffectHarness.h"
 #include "core/Random.h"

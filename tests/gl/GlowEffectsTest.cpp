@@ -1,8 +1,8 @@
 // The glow, the radial blur and the master droid on a real GL context, with
 // the production's shader programs and small targets read back texel by texel.
-#include "GlowEffect.h"
-#include "MasterDroidEffect.h"
-#include "RadialBlurEffect.h"
+#include "droids/MasterDroidEffect.h"
+#include "glow/GlowEffect.h"
+#include "glow/RadialBlurEffect.h"
 
 #include "EffectHarness.h"
 #include "core/GLError.h"

@@ -1,4 +1,4 @@
-#include "HUDEffect.h"
+#include "hud/HUDEffect.h"
 
 #include "GLStateSnapshot.h"
 #include "GLTestContext.h"

@@ -1,10 +1,10 @@
 // Particles on a real GL context: the buffer's attributes reach the shader,
 // the cloud's "Time" advances with the frames, the carpet is built once, and
 // the bomber poses the tanks and fires tracers out of the barrel.
-#include "ParticleBombEffect.h"
-#include "ParticleBuffer.h"
-#include "ParticleFormation.h"
-#include "ParticleSystemEffect.h"
+#include "particles/ParticleBombEffect.h"
+#include "particles/ParticleBuffer.h"
+#include "particles/ParticleFormation.h"
+#include "particles/ParticleSystemEffect.h"
 
 #include "EffectHarness.h"
 #include "resources/FrameBufferObject.h"

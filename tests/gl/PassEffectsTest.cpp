@@ -2,18 +2,18 @@
 // shader programs: known pictures in framebuffer objects go through each
 // pass and come out at chosen pixels; every pass leaves the GL state its
 // class promises.
-#include "BlendEffect.h"
-#include "CameraLensEffect.h"
-#include "CrossfadeEffect.h"
-#include "DistortEffect.h"
 #include "EffectRig.h"
-#include "FadeEffect.h"
-#include "LaplacianEffect.h"
-#include "LensEffect.h"
-#include "OverlayEffect.h"
-#include "PixelateEffect.h"
 #include "core/GLError.h"
 #include "core/VKNDemosys.h"
+#include "passes/BlendEffect.h"
+#include "passes/CameraLensEffect.h"
+#include "passes/CrossfadeEffect.h"
+#include "passes/DistortEffect.h"
+#include "passes/FadeEffect.h"
+#include "passes/LaplacianEffect.h"
+#include "passes/LensEffect.h"
+#include "passes/OverlayEffect.h"
+#include "passes/PixelateEffect.h"
 #include "time/Timer.h"
 #include "time/TrackInterpolate.h"
 

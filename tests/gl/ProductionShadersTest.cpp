@@ -1,11 +1,11 @@
 // The production's shader programs and instances on screen: each draws a
 // square over the middle of the window and the probes read what it shows.
-#include "CrowdShader.h"
+#include "arena/VolMeterShader.h"
+#include "crowd/CrowdShader.h"
+#include "crowd/ScaleVolumMeterShader.h"
+#include "droids/RobotTransShader.h"
 #include "GLTestContext.h"
 #include "ProductionPrograms.h"
-#include "RobotTransShader.h"
-#include "ScaleVolumMeterShader.h"
-#include "VolMeterShader.h"
 
 #include "core/GLError.h"
 #include "render/ShaderColor.h"

@@ -1,6 +1,6 @@
 // The sky box: drawn only at time 0 (its owners' call), each face where the
 // viewer looks, pictures upright from inside, and the state it leaves.
-#include "SkyboxEffect.h"
+#include "sky/SkyboxEffect.h"
 
 #include "GLTestContext.h"
 #include "ProductionPrograms.h"

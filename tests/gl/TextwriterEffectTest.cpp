@@ -1,4 +1,4 @@
-#include "TextwriterEffect.h"
+#include "text/TextwriterEffect.h"
 
 #include "GLStateSnapshot.h"
 #include "GLTestContext.h"

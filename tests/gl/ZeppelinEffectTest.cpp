@@ -2,8 +2,8 @@
 // leave it for later effects, the sky box is drawn at time 0 inside its own
 // turn, the screen's instance scrolls, and the balloon subtree is drawn at
 // the origin even while hidden in the arena.
-#include "RobotTransShader.h"
-#include "ZeppelinEffect.h"
+#include "droids/RobotTransShader.h"
+#include "sky/ZeppelinEffect.h"
 
 #include "EffectHarness.h"
 #include "core/DataEffectPool.h"

@@ -1,7 +1,7 @@
-#include "ArenaCameraTable.h"
-#include "ArenaEffect.h"
-#include "MeterLevel.h"
-#include "ParticleBuffer.h"
+#include "arena/ArenaCameraTable.h"
+#include "arena/ArenaEffect.h"
+#include "arena/MeterLevel.h"
+#include "particles/ParticleBuffer.h"
 
 #include "core/Random.h"
 

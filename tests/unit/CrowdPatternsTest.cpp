@@ -1,5 +1,5 @@
 // The crowd's byte patterns, as plain arrays.
-#include "CrowdPatterns.h"
+#include "crowd/CrowdPatterns.h"
 
 #include <gtest/gtest.h>
 

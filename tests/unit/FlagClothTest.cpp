@@ -1,7 +1,7 @@
-#include "CosineStepper.h"
-#include "FlagGrid.h"
-#include "FlagWaves.h"
-#include "PerlinNoise.h"
+#include "flags/CosineStepper.h"
+#include "flags/FlagGrid.h"
+#include "flags/FlagWaves.h"
+#include "flags/PerlinNoise.h"
 
 #include "render/PolygonMesh.h"
 

@@ -1,4 +1,4 @@
-#include "FormationSet.h"
+#include "droids/FormationSet.h"
 
 #include "core/Random.h"
 

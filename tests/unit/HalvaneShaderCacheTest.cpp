@@ -1,12 +1,12 @@
 // The production's shader cache on small stand-ins for its three objects:
 // the instances it registers, and which instance each node ends up with.
 #include "../support/CaptureLog.h"
-#include "CrowdShader.h"
+#include "arena/VolMeterShader.h"
+#include "crowd/CrowdShader.h"
+#include "crowd/ScaleVolumMeterShader.h"
+#include "droids/RobotTransShader.h"
 #include "HalvaneShaderCache.h"
 #include "ProductionObjects.h"
-#include "RobotTransShader.h"
-#include "ScaleVolumMeterShader.h"
-#include "VolMeterShader.h"
 
 #include "core/VKNDemosys.h"
 #include "render/ShaderColor.h"

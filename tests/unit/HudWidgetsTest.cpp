@@ -1,8 +1,8 @@
-#include "BarMeter.h"
-#include "GridScope.h"
-#include "HUDEffect.h"
-#include "RingMeter.h"
-#include "Ruler.h"
+#include "hud/BarMeter.h"
+#include "hud/GridScope.h"
+#include "hud/HUDEffect.h"
+#include "hud/RingMeter.h"
+#include "hud/Ruler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The arithmetic of the particle effects, without GL: start data, the
 // carpet's layout, the bomber's firing schedule and its tracers.
-#include "ParticleBuffer.h"
-#include "ParticleFormation.h"
-#include "ShotTimer.h"
-#include "TracerSlots.h"
+#include "particles/ParticleBuffer.h"
+#include "particles/ParticleFormation.h"
+#include "particles/ShotTimer.h"
+#include "particles/TracerSlots.h"
 
 #include "../support/CaptureLog.h"
 #include "core/Random.h"

@@ -1,4 +1,4 @@
-#include "TextBox.h"
+#include "text/TextBox.h"
 
 #include "forge/FontAtlasLayout.h"
 

@@ -2,9 +2,9 @@
 // and the bar group shown only while the effect draws.
 #include "../support/CaptureLog.h"
 #include "../support/FixedSpectrumTimer.h"
+#include "crowd/ScaleVolumMeterShader.h"
+#include "crowd/VolumMetersEffect.h"
 #include "ProductionObjects.h"
-#include "ScaleVolumMeterShader.h"
-#include "VolumMetersEffect.h"
 
 #include "core/VKNDemosys.h"
 #include "resources/DataObjectPool.h"

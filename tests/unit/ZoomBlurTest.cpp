@@ -1,4 +1,4 @@
-#include "ZoomBlur.h"
+#include "glow/ZoomBlur.h"
 
 #include <gtest/gtest.h>
 

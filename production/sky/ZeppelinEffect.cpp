@@ -1,6 +1,6 @@
 #include "ZeppelinEffect.h"
 
-#include "RobotTransShader.h"
+#include "droids/RobotTransShader.h"
 
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"

@@ -1,9 +1,9 @@
 #include "ArenaEffect.h"
 
-#include "FlagMesh.h"
-#include "FormationEffect.h"
-#include "ParticleBuffer.h"
-#include "RobotTransShader.h"
+#include "droids/FormationEffect.h"
+#include "droids/RobotTransShader.h"
+#include "flags/FlagMesh.h"
+#include "particles/ParticleBuffer.h"
 #include "VolMeterShader.h"
 
 #include "core/Random.h"

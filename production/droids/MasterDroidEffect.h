@@ -4,7 +4,7 @@
 // "blury" and added on top, so the seams bleed light outwards.
 #pragma once
 
-#include "ZoomBlur.h"
+#include "glow/ZoomBlur.h"
 
 #include "core/Effect.h"
 
