@@ -5,12 +5,7 @@
 set -u
 HALVANE=$1 FIXTURES=$2
 source "$(dirname "$0")/lib/run.sh"
-archive="$(dirname "$HALVANE")/resources.7z"
-[ -f "$archive" ] || { echo "no archive at $archive"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" && cp "$archive" .
+enter_with_archive
 
 # Flags at bar 12, jets and plumes at bar 25, droids at bar 38, and the
 # finale riding the jet (bar 57), the tank (bar 61) and the first droid (bar 63).

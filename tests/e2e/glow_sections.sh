@@ -5,12 +5,7 @@
 set -u
 HALVANE=$1 FIXTURES=$2
 source "$(dirname "$0")/lib/run.sh"
-archive="$(dirname "$HALVANE")/resources.7z"
-[ -f "$archive" ] || { echo "no archive at $archive"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" && cp "$archive" .
+enter_with_archive
 
 # No missing resource, uniform or GL error while the section plays.
 expect_clean_run() {

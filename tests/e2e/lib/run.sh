@@ -13,6 +13,16 @@ prepare_fixture() {
   cd "$work"
 }
 
+# enter_with_archive: enters a fresh directory holding a copy of the
+# resources.7z the build made next to the binary (in $archive).
+enter_with_archive() {
+  archive="$(dirname "$HALVANE")/resources.7z"
+  [ -f "$archive" ] || { echo "no archive at $archive"; exit 1; }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work" && cp "$archive" .
+}
+
 # run_halvane ARGS...: runs the binary with a time limit, log in $log; it
 # must exit with 0.
 run_halvane() {
