@@ -37,6 +37,23 @@ bool sizeIsSane(const uint8_t* bytes, int count) {
     return static_cast<long long>(w) * h <= maxPixels;
 }
 
+// The decoder trusts a PNG chunk's length word: before reading the chunk it
+// grows its buffer for the compressed data to hold it, so a 100-byte file
+// claiming a 700 MB chunk reserves a gigabyte first. Every chunk up to the
+// image's end must fit in the file.
+bool pngChunksFit(const uint8_t* bytes, size_t count) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (count < 8 || std::memcmp(bytes, signature, 8) != 0) return true;
+    for (size_t at = 8; at + 8 <= count;) {
+        const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                              size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > count - at - 8) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;
+}
+
 // The picture decoder writes each Huffman table of a JPEG into room for 256
 // codes whatever the table's 16 code counts add up to (up to 4080): a crafted
 // table overwrites the decoder's state. The decoder passes over padding and
@@ -63,7 +80,8 @@ bool jpegTablesFit(const uint8_t* bytes, size_t count) {
 bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
     loaded = false;
     if (!bytes || count == 0 || count > INT_MAX) return false;
-    if (!jpegTablesFit(bytes, count) || !sizeIsSane(bytes, static_cast<int>(count))) return false;
+    if (!jpegTablesFit(bytes, count) || !pngChunksFit(bytes, count)) return false;
+    if (!sizeIsSane(bytes, static_cast<int>(count))) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);
     if (!decoded) return false;

@@ -61,6 +61,11 @@ TEST(Image, BytesThatAreNoPictureFailCleanly) {
         {"text", std::vector<uint8_t>(text.begin(), text.end())},
         {"truncated png", std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
         {"png header only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
+        {"chunk longer than the file", [&] {
+             std::vector<uint8_t> bytes = png;
+             bytes[33] = 0x2A;  // the first chunk after the header: 704 MB claimed
+             return bytes;
+         }()},
         {"empty", {}},
     };
     for (const Case& c : cases) {
