@@ -54,6 +54,26 @@ bool pngChunksFit(const uint8_t* bytes, size_t count) {
     return true;
 }
 
+// The decoder fills a TGA picture of the header's size whatever the file
+// holds, reading zeros past its end: a truncated file loads as a picture,
+// and a few hundred bytes claim 15 M pixels. The data after the header must
+// be able to hold the picture: each pixel's bytes when stored plainly, one
+// packet (a count byte and a pixel) per 128 pixels at least when run-length
+// coded. Only a TGA starts with a colour map type of 0 or 1.
+bool tgaDataFits(const uint8_t* bytes, size_t count) {
+    if (count < 18 || bytes[1] > 1) return true;
+    const int type = bytes[2];
+    const bool coded = type == 9 || type == 10 || type == 11;
+    if (!coded && type != 1 && type != 2 && type != 3) return true;
+    const auto word = [bytes](size_t at) { return size_t(bytes[at]) | size_t(bytes[at + 1]) << 8; };
+    const size_t mapBytes = bytes[1] ? word(5) * ((size_t(bytes[7]) + 7) / 8) : 0;
+    const size_t header = 18 + bytes[0] + mapBytes;
+    const size_t pixels = word(12) * word(14);
+    const size_t pixelBytes = (size_t(bytes[16]) + 7) / 8;
+    const size_t needed = coded ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+    return header <= count && needed <= count - header;
+}
+
 // The picture decoder writes each Huffman table of a JPEG into room for 256
 // codes whatever the table's 16 code counts add up to (up to 4080): a crafted
 // table overwrites the decoder's state. The decoder passes over padding and
@@ -80,7 +100,7 @@ bool jpegTablesFit(const uint8_t* bytes, size_t count) {
 bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
     loaded = false;
     if (!bytes || count == 0 || count > INT_MAX) return false;
-    if (!jpegTablesFit(bytes, count) || !pngChunksFit(bytes, count)) return false;
+    if (!jpegTablesFit(bytes, count) || !pngChunksFit(bytes, count) || !tgaDataFits(bytes, count)) return false;
     if (!sizeIsSane(bytes, static_cast<int>(count))) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);

@@ -94,6 +94,28 @@ TEST(Image, HeadersClaimingHugePicturesAreRefused) {
     EXPECT_EQ(image.getWidth(), 2);
 }
 
+// A TGA (2x2, 24 bits, stored plainly or run-length coded) whose data ends
+// early is refused; the decoder alone would fill the missing pixels with zeros.
+TEST(Image, TgaPicturesMustHoldTheirPixels) {
+    const std::vector<uint8_t> header = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    std::vector<uint8_t> plain = header;
+    plain.insert(plain.end(), 12, 200);
+    std::vector<uint8_t> coded = header;
+    coded[2] = 10;
+    coded.insert(coded.end(), {0x83, 10, 20, 30});  // one run of four pixels
+    for (const std::vector<uint8_t>* whole : {&plain, &coded}) {
+        Image image;
+        ASSERT_TRUE(image.loadFromMemory(whole->data(), whole->size()));
+        EXPECT_EQ(image.getWidth(), 2);
+        const std::vector<uint8_t> cut(whole->begin(), whole->end() - 1);
+        EXPECT_FALSE(image.loadFromMemory(cut.data(), cut.size()));
+    }
+    std::vector<uint8_t> huge = coded;  // 65496 x 224 pixels claimed in 22 bytes
+    huge[12] = 0xD8, huge[13] = 0xFF, huge[14] = 0xE0, huge[15] = 0;
+    Image image;
+    EXPECT_FALSE(image.loadFromMemory(huge.data(), huge.size()));
+}
+
 TEST(Image, DecodesAFileByPathAndReportsAMissingOne) {
     const std::string path = ::testing::TempDir() + "halvane_image_test_" + std::to_string(getpid()) + ".png";
     writeBytes(path, pngBytes(3, 3, 3, threeRows));
