@@ -80,8 +80,11 @@ bool tgaDataFits(const uint8_t* bytes, size_t count) {
 // damaged segments in ways hard to follow, so every place in a JPEG that could
 // start a table segment is checked, before even the size query reads one.
 bool jpegTablesFit(const uint8_t* bytes, size_t count) {
-    if (count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
-    for (size_t at = 2; at + 4 <= count; ++at) {
+    // The decoder takes any number of 0xFF fill bytes before the start marker.
+    size_t start = 0;
+    while (start < count && bytes[start] == 0xFF) ++start;
+    if (start == 0 || start == count || bytes[start] != 0xD8) return true;
+    for (size_t at = start + 1; at + 4 <= count; ++at) {
         if (bytes[at] != 0xFF || bytes[at + 1] != 0xC4) continue;
         // As the decoder does: tables while the segment's length lasts, zeros past the end.
         const size_t end = std::min(count, at + 2 + (size_t(bytes[at + 2]) << 8 | bytes[at + 3]));

@@ -155,9 +155,13 @@ TEST(Image, JpegHuffmanTablesBeyondTheirRoomAreRefused) {
     Image image;
     EXPECT_TRUE(image.loadFromMemory(sound.data(), sound.size()));
     EXPECT_EQ(image.getWidth(), 8);
-    // The table right after a segment, after padding, after a damaged frame header.
+    std::vector<uint8_t> filled = {0xFF};  // a fill byte before the start marker
+    filled.insert(filled.end(), sound.begin(), sound.end());
+    EXPECT_TRUE(image.loadFromMemory(filled.data(), filled.size()));
+    // The table right after a segment, after padding, after a damaged frame
+    // header, in a file with fill bytes before its start marker.
     for (const char* name : {"huffman-overflow.jpg", "huffman-overflow-after-padding.jpg",
-                             "huffman-overflow-after-damaged-frame.jpg"}) {
+                             "huffman-overflow-after-damaged-frame.jpg", "huffman-overflow-after-fill-bytes.jpg"}) {
         const std::vector<uint8_t> crafted = fileBytes(std::string(FIXTURES_DIR "/../fuzz/regressions/PictureFuzz/") + name);
         ASSERT_FALSE(crafted.empty()) << name;
         EXPECT_FALSE(image.loadFromMemory(crafted.data(), crafted.size())) << name;
