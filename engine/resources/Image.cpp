@@ -37,14 +37,54 @@ bool sizeIsSane(const uint8_t* bytes, int count) {
     return static_cast<long long>(w) * h <= maxPixels;
 }
 
+// The decoder trusts a PNG chunk's length word: before reading the chunk it
+// grows its buffer for the compressed data to hold it, so a 100-byte file
+// claiming a 700 MB chunk reserves a gigabyte first. Every chunk up to the
+// image's end must fit in the file.
+bool pngChunksFit(const uint8_t* bytes, size_t count) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (count < 8 || std::memcmp(bytes, signature, 8) != 0) return true;
+    for (size_t at = 8; at + 8 <= count;) {
+        const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                              size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > count - at - 8) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;
+}
+
+// The decoder fills a TGA picture of the header's size whatever the file
+// holds, reading zeros past its end: a truncated file loads as a picture,
+// and a few hundred bytes claim 15 M pixels. The data after the header must
+// be able to hold the picture: each pixel's bytes when stored plainly, one
+// packet (a count byte and a pixel) per 128 pixels at least when run-length
+// coded. Only a TGA starts with a colour map type of 0 or 1.
+bool tgaDataFits(const uint8_t* bytes, size_t count) {
+    if (count < 18 || bytes[1] > 1) return true;
+    const int type = bytes[2];
+    const bool coded = type == 9 || type == 10 || type == 11;
+    if (!coded && type != 1 && type != 2 && type != 3) return true;
+    const auto word = [bytes](size_t at) { return size_t(bytes[at]) | size_t(bytes[at + 1]) << 8; };
+    const size_t mapBytes = bytes[1] ? word(5) * ((size_t(bytes[7]) + 7) / 8) : 0;
+    const size_t header = 18 + bytes[0] + mapBytes;
+    const size_t pixels = word(12) * word(14);
+    const size_t pixelBytes = (size_t(bytes[16]) + 7) / 8;
+    const size_t needed = coded ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+    return header <= count && needed <= count - header;
+}
+
 // The picture decoder writes each Huffman table of a JPEG into room for 256
 // codes whatever the table's 16 code counts add up to (up to 4080): a crafted
 // table overwrites the decoder's state. The decoder passes over padding and
 // damaged segments in ways hard to follow, so every place in a JPEG that could
 // start a table segment is checked, before even the size query reads one.
 bool jpegTablesFit(const uint8_t* bytes, size_t count) {
-    if (count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
-    for (size_t at = 2; at + 4 <= count; ++at) {
+    // The decoder takes any number of 0xFF fill bytes before the start marker.
+    size_t start = 0;
+    while (start < count && bytes[start] == 0xFF) ++start;
+    if (start == 0 || start == count || bytes[start] != 0xD8) return true;
+    for (size_t at = start + 1; at + 4 <= count; ++at) {
         if (bytes[at] != 0xFF || bytes[at + 1] != 0xC4) continue;
         // As the decoder does: tables while the segment's length lasts, zeros past the end.
         const size_t end = std::min(count, at + 2 + (size_t(bytes[at + 2]) << 8 | bytes[at + 3]));
@@ -63,7 +103,8 @@ bool jpegTablesFit(const uint8_t* bytes, size_t count) {
 bool Image::loadFromMemory(const uint8_t* bytes, size_t count) {
     loaded = false;
     if (!bytes || count == 0 || count > INT_MAX) return false;
-    if (!jpegTablesFit(bytes, count) || !sizeIsSane(bytes, static_cast<int>(count))) return false;
+    if (!jpegTablesFit(bytes, count) || !pngChunksFit(bytes, count) || !tgaDataFits(bytes, count)) return false;
+    if (!sizeIsSane(bytes, static_cast<int>(count))) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 0);
     if (!decoded) return false;

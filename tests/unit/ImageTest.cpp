@@ -61,6 +61,11 @@ TEST(Image, BytesThatAreNoPictureFailCleanly) {
         {"text", std::vector<uint8_t>(text.begin(), text.end())},
         {"truncated png", std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
         {"png header only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
+        {"chunk longer than the file", [&] {
+             std::vector<uint8_t> bytes = png;
+             bytes[33] = 0x2A;  // the first chunk after the header: 704 MB claimed
+             return bytes;
+         }()},
         {"empty", {}},
     };
     for (const Case& c : cases) {
@@ -87,6 +92,28 @@ TEST(Image, HeadersClaimingHugePicturesAreRefused) {
     Image image;
     ASSERT_TRUE(image.loadFromMemory(small.data(), small.size()));
     EXPECT_EQ(image.getWidth(), 2);
+}
+
+// A TGA (2x2, 24 bits, stored plainly or run-length coded) whose data ends
+// early is refused; the decoder alone would fill the missing pixels with zeros.
+TEST(Image, TgaPicturesMustHoldTheirPixels) {
+    const std::vector<uint8_t> header = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    std::vector<uint8_t> plain = header;
+    plain.insert(plain.end(), 12, 200);
+    std::vector<uint8_t> coded = header;
+    coded[2] = 10;
+    coded.insert(coded.end(), {0x83, 10, 20, 30});  // one run of four pixels
+    for (const std::vector<uint8_t>* whole : {&plain, &coded}) {
+        Image image;
+        ASSERT_TRUE(image.loadFromMemory(whole->data(), whole->size()));
+        EXPECT_EQ(image.getWidth(), 2);
+        const std::vector<uint8_t> cut(whole->begin(), whole->end() - 1);
+        EXPECT_FALSE(image.loadFromMemory(cut.data(), cut.size()));
+    }
+    std::vector<uint8_t> huge = coded;  // 65496 x 224 pixels claimed in 22 bytes
+    huge[12] = 0xD8, huge[13] = 0xFF, huge[14] = 0xE0, huge[15] = 0;
+    Image image;
+    EXPECT_FALSE(image.loadFromMemory(huge.data(), huge.size()));
 }
 
 TEST(Image, DecodesAFileByPathAndReportsAMissingOne) {
@@ -128,9 +155,13 @@ TEST(Image, JpegHuffmanTablesBeyondTheirRoomAreRefused) {
     Image image;
     EXPECT_TRUE(image.loadFromMemory(sound.data(), sound.size()));
     EXPECT_EQ(image.getWidth(), 8);
-    // The table right after a segment, after padding, after a damaged frame header.
+    std::vector<uint8_t> filled = {0xFF};  // a fill byte before the start marker
+    filled.insert(filled.end(), sound.begin(), sound.end());
+    EXPECT_TRUE(image.loadFromMemory(filled.data(), filled.size()));
+    // The table right after a segment, after padding, after a damaged frame
+    // header, in a file with fill bytes before its start marker.
     for (const char* name : {"huffman-overflow.jpg", "huffman-overflow-after-padding.jpg",
-                             "huffman-overflow-after-damaged-frame.jpg"}) {
+                             "huffman-overflow-after-damaged-frame.jpg", "huffman-overflow-after-fill-bytes.jpg"}) {
         const std::vector<uint8_t> crafted = fileBytes(std::string(FIXTURES_DIR "/../fuzz/regressions/PictureFuzz/") + name);
         ASSERT_FALSE(crafted.empty()) << name;
         EXPECT_FALSE(image.loadFromMemory(crafted.data(), crafted.size())) << name;
