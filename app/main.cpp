@@ -12,6 +12,7 @@
 #include "FrameCapture.h"
 #include "HalvaneProgressBar.h"
 #include "HalvaneShaderCache.h"
+#include "HugePageRestart.h"
 #include "InterruptFlag.h"
 #include "LauncherChoice.h"
 #include "RenderRange.h"
@@ -246,6 +247,7 @@ int play(VKNDemosys& demosys) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HugePageRestart::restart(argv);
     // sdl12-compat would otherwise draw the window through a framebuffer object
     // of its own and rebind it at every swap, while offscreen targets return to
     // the screen by binding framebuffer 0. It reads this when SDL starts, so it
