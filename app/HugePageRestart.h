@@ -1,8 +1,7 @@
 // HugePageRestart: the demo touches a few hundred megabytes once while it
 // loads (decoded pictures, render targets, the driver's texture storage); in
 // 4 KB pages that is some 50,000 page faults, a fifth of the start-up on a
-// virtual machine, and the frames after it sample those textures through as
-// many pages. glibc's allocator asks the kernel for 2 MB pages when its
+// virtual machine. glibc's allocator asks the kernel for 2 MB pages when its
 // tunable glibc.malloc.hugetlb is 1, which it reads only when a process
 // starts, so the program starts itself once more with the tunable set.
 #pragma once
