@@ -2,10 +2,15 @@
 # Installs every Debian package the build, the demo and the tests need.
 # Idempotent: packages already present are skipped; apt-get update runs once.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config libsdl1.2-compat-dev libfltk1.3-dev
+# Scripts and tests call: python3 (sync-check, close_window, craft.py), imagemagick (montage in
+# contact-sheet, convert in sync-check), ffmpeg/ffprobe, 7zz (7zip), xdotool, xvfb-run, parallel;
+# llvm puts llvm-symbolizer on PATH for the sanitizers' stack traces; ccache is picked up by CMake;
+# openssh-server lets export-parallel's remote logins reach this machine.
+packages=(build-essential cmake ninja-build pkg-config ccache libsdl1.2-compat-dev libfltk1.3-dev
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri libarchive-dev liblzma-dev libstb-dev libsndfile1-dev
-  libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth 7zip ffmpeg fonts-dejavu-core
-  vorbis-tools xdotool clang-14 libclang-rt-14-dev glslang-tools parallel)
+  libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev libopenmpt-dev
+  xvfb xauth 7zip ffmpeg fonts-dejavu-core vorbis-tools xdotool imagemagick python3
+  clang-14 libclang-rt-14-dev llvm glslang-tools parallel openssh-server)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
