@@ -8,8 +8,9 @@
 # -p also runs the timedemo over the same range (30 fps, 1280x720) and writes
 # one HTML page holding the sheet, the frame-time chart, the timeline chart
 # and the per-section table: the whole show, its timing and its cost.
-# Needs a built tree (tools/build.sh) and ImageMagick's montage (installed
-# here when missing). Runs under Xvfb when there is no display.
+# Relative paths of -o and -p are taken from the folder the script is started
+# in. Needs a built tree and ImageMagick's montage (tools/build.sh installs
+# both). Runs under Xvfb when there is no display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 every=4 from="" to="" columns=8 out="$root/build/contact-sheet.png" page=""
@@ -26,9 +27,10 @@ while getopts "e:f:t:c:o:p:" option; do
 done
 [[ $every =~ ^[1-9][0-9]*$ && $columns =~ ^[1-9][0-9]*$ ]] || { echo "-e and -c take whole numbers from 1" >&2; exit 2; }
 [ -x "$root/build/halvane" ] || { echo "No build/halvane: run tools/build.sh first" >&2; exit 1; }
-# The page's name is taken from where the script was started.
+# The sheet's and the page's names are taken from where the script was started.
+[[ $out = /* ]] || out="$PWD/$out"
 [[ -z $page || $page = /* ]] || page="$PWD/$page"
-command -v montage >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq imagemagick >/dev/null
+command -v montage >/dev/null || { echo "No ImageMagick montage: run tools/setup.sh first" >&2; exit 1; }
 
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
@@ -71,8 +73,11 @@ for frame in "$frames"/frame*.png; do
   n=$((n + 1))
 done
 [ ${#tiles[@]} -gt 0 ] || { echo "The capture gave no frames" >&2; exit 1; }
+# ImageMagick reads meaning into some file names ("png:x", "x[0]", "%d"): it
+# writes a plain name, which then takes the user's.
 montage "${tiles[@]}" -tile "${columns}x" -geometry 320x180+4+4 -background '#202020' -fill white \
-  -pointsize 14 "$out"
+  -pointsize 14 "$frames/sheet.png"
+mv -f -- "$frames/sheet.png" "$out"
 echo "Contact sheet of $((${#tiles[@]} / 3)) frames: $out"
 
 [ -n "$page" ] || exit 0
@@ -117,5 +122,6 @@ song=()
 [ -f content/resources/music/halvane.ogg ] && song=(--music content/resources/music/halvane.ogg)
 tools/trackc/trackc chart "$root/resources/tracks/timeline.txt" "$root/resources/scripts/demoscript.txt" \
   "$frames/timeline.svg" "${song[@]}"
-write_page "$frames/timedemo.log" >"$page"
+write_page "$frames/timedemo.log" >"$frames/page.html"
+mv -f -- "$frames/page.html" "$page"
 echo "Page with the sheet, both charts and the per-section table: $page"
