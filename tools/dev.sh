@@ -35,18 +35,18 @@ rm -rf "$dev"
 mkdir -p "$dev"
 # A folder only one tree has is linked whole (new files in it show up too);
 # a folder both have gets a link per file.
-for folder in $( (ls "$sources"; ls "$generated") | sort -u); do
+while IFS= read -r folder; do
   if [ -d "$sources/$folder" ] && [ -d "$generated/$folder" ]; then
     mkdir -p "$dev/$folder"
     for tree in "$sources" "$generated"; do
-      for file in "$tree/$folder"/*; do ln -sfn "$file" "$dev/$folder/"; done
+      for file in "$tree/$folder"/*; do [ -e "$file" ] && ln -sfn -- "$file" "$dev/$folder/"; done
     done
   elif [ -d "$sources/$folder" ]; then
     ln -sfn "$sources/$folder" "$dev/$folder"
   else
     ln -sfn "$generated/$folder" "$dev/$folder"
   fi
-done
+done < <( (ls -- "$sources"; ls -- "$generated") | sort -u)
 if $layout_only; then
   echo "Laid out $dev; run the demo from its files with: cd $root/build/dev && ../halvane --files (or --dev)"
   exit 0

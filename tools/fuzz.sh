@@ -20,7 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 [ $# -gt 0 ] && shift
 out="$root/build-asan"
-mapfile -t all < <(cd "$root/tests/fuzz" && ls *Fuzz.cpp | sed 's/\.cpp$//')
+mapfile -t all < <(cd "$root/tests/fuzz" && ls -- *Fuzz.cpp | sed 's/\.cpp$//')
 targets=("$@")
 [ $# -eq 0 ] && targets=("${all[@]}")
 bash "$root/tools/sanitize.sh" FuzzSeeds "${targets[@]}"

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DHALVANE_SANITIZE=ON -DHALVANE_FUZZ=ON >/dev/null
 if [ $# -eq 0 ]; then
-  mapfile -t fuzzers < <(cd "$root/tests/fuzz" && ls *Fuzz.cpp | sed 's/\.cpp$//')
+  mapfile -t fuzzers < <(cd "$root/tests/fuzz" && ls -- *Fuzz.cpp | sed 's/\.cpp$//')
   set -- unit_tests gl_tests halvane trackc trackc_tests FuzzSeeds "${fuzzers[@]}"
 fi
 nice cmake --build "$root/build-asan" -j2 --target "$@"

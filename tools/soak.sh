@@ -12,6 +12,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 passes=${1:-10}
 fps=${2:-30}
+[[ $passes =~ ^[1-9][0-9]*$ && $fps =~ ^[1-9][0-9]*$ ]] || { echo "PASSES and FPS are whole numbers from 1" >&2; exit 2; }
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,7 +47,8 @@ first_end=0
 xvfb-run -a -s "-screen 0 1280x1024x24" true  # fail early without Xvfb
 for i in $(seq 1 "$passes"); do
   log="$work/pass$i.log"
-  read -r start end peak status < <(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f rss pass); fps=$fps; pass '$root/build/halvane' '$log'")
+  read -r start end peak status < <(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f rss pass)"'; fps=$1; pass "$2" "$3"' \
+    - "$fps" "$root/build/halvane" "$log")
   errors=$(grep -c 'GL_ERROR' "$log")
   frames=$(sed -n 's/^Frames: //p' "$log")
   echo "pass $i: ${frames:-?} frames, resident $(mb "$start") at start of drawing, $(mb "$end") at the end, peak $(mb "$peak"), GL errors $errors, exit $status"
@@ -57,9 +59,10 @@ done
 if [ -x "$root/build-asan/halvane" ]; then
   [ -f "$root/build-asan/resources.7z" ] || cp "$root/build/resources.7z" "$root/build-asan/"
   log="$work/leaks.log"
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS="suppressions=\"$root/tools/lsan.supp\":print_suppressions=0" \
     LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1) \
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "cd '$root/build-asan' && ./halvane --timedemo --fps 5 --size 640x360" >"$log" 2>&1
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'cd "$1" && ./halvane --timedemo --fps 5 --size 640x360' - "$root/build-asan" \
+    >"$log" 2>&1
   status=$?
   if [ $status = 0 ]; then
     echo "leak check (sanitizer build, whole show at 5 fps): no leaks, no sanitizer reports"

@@ -34,7 +34,7 @@ phase "sanitizer build" bash "$root/tools/sanitize.sh"
 cp "$root/build/resources.7z" "$root/build-asan/"
 # A failed allocation returns null as without the sanitizer (see tools/fuzz.sh).
 export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS="suppressions=\"$root/tools/lsan.supp\":print_suppressions=0"
 # Mesa's software driver stays loaded, so the state it keeps is not reported (see tools/lsan.supp).
 export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1)
 phase "sanitizer suite" bash -c 'cd "$1/build-asan" && shift && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 "$@"' \
