@@ -75,8 +75,10 @@ done
 [ ${#tiles[@]} -gt 0 ] || { echo "The capture gave no frames" >&2; exit 1; }
 # ImageMagick reads meaning into some file names ("png:x", "x[0]", "%d"): it
 # writes a plain name, which then takes the user's.
+# ImageMagick's default label font is a PostScript one that a plain Debian
+# lacks; the labels use DejaVu Sans (fonts-dejavu-core) instead.
 montage "${tiles[@]}" -tile "${columns}x" -geometry 320x180+4+4 -background '#202020' -fill white \
-  -pointsize 14 "$frames/sheet.png"
+  -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 14 "$frames/sheet.png"
 mv -f -- "$frames/sheet.png" "$out"
 echo "Contact sheet of $((${#tiles[@]} / 3)) frames: $out"
 
