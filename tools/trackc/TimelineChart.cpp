@@ -3,9 +3,9 @@
 #include "time/TrackContainer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -53,11 +53,82 @@ std::vector<SvgWriter::Point> corners(const std::vector<SvgWriter::Point>& point
     return kept;
 }
 
+// The comments' bar marks are read by plain scanning: however long a comment
+// is, reading it takes no more stack.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t skipBlanks(const std::string& text, size_t at) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return at;
+}
+
+size_t skipDigits(const std::string& text, size_t at) {
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at;
+}
+
+// The word (lower case) at `at`, in any case.
+bool wordAt(const std::string& text, size_t at, const char* word) {
+    for (; *word; ++word, ++at) {
+        if (at >= text.size() || std::tolower(static_cast<unsigned char>(text[at])) != *word) return false;
+    }
+    return true;
+}
+
+// "N-M" (blanks allowed around the dash) at `at`: its end, or npos. Numbers of
+// more than nine digits are no bars of a demo: the range is read but left out.
+size_t readRange(const std::string& text, size_t at, std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+    const size_t firstEnd = skipDigits(text, at);
+    if (firstEnd == at) return std::string::npos;
+    const size_t dash = skipBlanks(text, firstEnd);
+    if (dash >= text.size() || text[dash] != '-') return std::string::npos;
+    const size_t second = skipBlanks(text, dash + 1);
+    const size_t secondEnd = skipDigits(text, second);
+    if (secondEnd == second) return std::string::npos;
+    if (firstEnd - at <= 9 && secondEnd - second <= 9) {
+        ranges.emplace_back(static_cast<uint32_t>(std::stoul(text.substr(at, firstEnd - at))),
+                            static_cast<uint32_t>(std::stoul(text.substr(second, secondEnd - second))));
+    }
+    return secondEnd;
+}
+
+// "bars N-M" at `at`, followed by any number of ", N-M" or "and N-M": the end
+// of the list, or npos when none starts there.
+size_t readBarList(const std::string& text, size_t at, std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+    if (!wordAt(text, at, "bars")) return std::string::npos;
+    const size_t first = skipBlanks(text, at + 4);
+    if (first == at + 4) return std::string::npos;
+    size_t end = readRange(text, first, ranges);
+    while (end != std::string::npos) {
+        size_t next = skipBlanks(text, end);
+        if (next < text.size() && text[next] == ',') {
+            next += 1;
+        } else if (wordAt(text, next, "and")) {
+            next += 3;
+        } else {
+            break;
+        }
+        const size_t rangeEnd = readRange(text, skipBlanks(text, next), ranges);
+        if (rangeEnd == std::string::npos) break;
+        end = rangeEnd;
+    }
+    return end;
+}
+
+// Every range of every bar list in the comment, in order.
+std::vector<std::pair<uint32_t, uint32_t>> barRangesOf(const std::string& comment) {
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    for (size_t at = 0; at < comment.size();) {
+        const size_t end = readBarList(comment, at, ranges);
+        at = end == std::string::npos ? at + 1 : end;
+    }
+    return ranges;
+}
+
 }  // namespace
 
 std::vector<TimelineChart::Section> TimelineChart::sectionsOf(const std::string& timelineText) {
-    static const std::regex bars(R"(bars\s+(\d+\s*-\s*\d+(?:\s*(?:,|and)\s*\d+\s*-\s*\d+)*))", std::regex::icase);
-    static const std::regex range(R"((\d+)\s*-\s*(\d+))");
     std::vector<Section> found;
     std::set<std::pair<uint32_t, uint32_t>> seen;
     std::istringstream in(timelineText);
@@ -65,18 +136,9 @@ std::vector<TimelineChart::Section> TimelineChart::sectionsOf(const std::string&
         const size_t hash = line.find('#');
         if (hash == std::string::npos) continue;
         const std::string comment = line.substr(hash);
-        for (auto list = std::sregex_iterator(comment.begin(), comment.end(), bars); list != std::sregex_iterator();
-             ++list) {
-            const std::string ranges = (*list)[1].str();
-            for (auto pair = std::sregex_iterator(ranges.begin(), ranges.end(), range); pair != std::sregex_iterator();
-                 ++pair) {
-                // Bar numbers beyond nine digits are no bars of a demo.
-                if ((*pair)[1].length() > 9 || (*pair)[2].length() > 9) continue;
-                const auto first = static_cast<uint32_t>(std::stoul((*pair)[1].str()));
-                const auto last = static_cast<uint32_t>(std::stoul((*pair)[2].str()));
-                if (first < 1 || last < first || !seen.insert({first, last}).second) continue;
-                found.push_back({first, last, noteOf(comment)});
-            }
+        for (const auto& [first, last] : barRangesOf(comment)) {
+            if (first < 1 || last < first || !seen.insert({first, last}).second) continue;
+            found.push_back({first, last, noteOf(comment)});
         }
     }
     return found;

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,6 +212,66 @@ TEST(TimelineChartSections, BarRangesComeFromCommentsOnly) {
     EXPECT_EQ(sections[2].lastBar, 72u);
     EXPECT_EQ(sections[3].firstBar, 9u);
     EXPECT_EQ(sections[3].lastBar, 16u);
+}
+
+// The sections a regular expression finds in the same comments: the reading
+// of the marks the scanner must match, for comments short enough for it.
+std::vector<TimelineChart::Section> sectionsByPattern(const std::string& timelineText) {
+    static const std::regex bars(R"(bars\s+(\d+\s*-\s*\d+(?:\s*(?:,|and)\s*\d+\s*-\s*\d+)*))", std::regex::icase);
+    static const std::regex range(R"((\d+)\s*-\s*(\d+))");
+    std::vector<TimelineChart::Section> found;
+    std::set<std::pair<uint32_t, uint32_t>> seen;
+    std::istringstream in(timelineText);
+    for (std::string line; std::getline(in, line);) {
+        const size_t hash = line.find('#');
+        if (hash == std::string::npos) continue;
+        const std::string comment = line.substr(hash);
+        for (auto list = std::sregex_iterator(comment.begin(), comment.end(), bars); list != std::sregex_iterator();
+             ++list) {
+            const std::string ranges = (*list)[1].str();
+            for (auto pair = std::sregex_iterator(ranges.begin(), ranges.end(), range);
+                 pair != std::sregex_iterator(); ++pair) {
+                if ((*pair)[1].length() > 9 || (*pair)[2].length() > 9) continue;
+                const auto first = static_cast<uint32_t>(std::stoul((*pair)[1].str()));
+                const auto last = static_cast<uint32_t>(std::stoul((*pair)[2].str()));
+                if (first < 1 || last < first || !seen.insert({first, last}).second) continue;
+                found.push_back({first, last, ""});
+            }
+        }
+    }
+    return found;
+}
+
+TEST(TimelineChartSections, ScanningReadsWhatThePatternReads) {
+    const char* const pieces[] = {"bars", "BARS", "Bars", "bar", "s",  " ",  "  ", "\t", "-", ",", "and", "AND",
+                                  "an",   "d",    "1",    "7",   "12", "0",  "9",  "x",  "#", ":", "1234567890"};
+    std::mt19937 random(30);
+    for (int round = 0; round < 5000; ++round) {
+        std::string text = "#";
+        const int count = static_cast<int>(random() % 16);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        if (round % 3 == 0) text += "\n# bars 3-4 and " + text.substr(1);
+        const std::vector<TimelineChart::Section> scanned = TimelineChart::sectionsOf(text);
+        const std::vector<TimelineChart::Section> expected = sectionsByPattern(text);
+        ASSERT_EQ(scanned.size(), expected.size()) << text;
+        for (size_t i = 0; i < scanned.size(); ++i) {
+            EXPECT_EQ(scanned[i].firstBar, expected[i].firstBar) << text;
+            EXPECT_EQ(scanned[i].lastBar, expected[i].lastBar) << text;
+        }
+    }
+}
+
+// A pattern that recursed once per listed range ran out of stack here (a
+// crash, status 139). The range after the long list shows it was read whole.
+TEST(TimelineChartSections, ALongCommentIsReadWhole) {
+    std::string list = "# the arena, bars 1-2";
+    for (int i = 0; i < 100000; ++i) list += ", 1-2";
+    const std::vector<TimelineChart::Section> sections = TimelineChart::sectionsOf(list + " and 3-4\n");
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[1].firstBar, 3u);
+    EXPECT_EQ(sections[1].lastBar, 4u);
+    const std::string blanks(4000000, ' ');
+    EXPECT_TRUE(TimelineChart::sectionsOf("# bars" + blanks + "5" + blanks + "-" + blanks + "6" + blanks + ",").size() == 1);
 }
 
 TEST(TimelineChartSections, FailingCommentsEveryEightBars) {
