@@ -1,5 +1,7 @@
 #include "core/SvgWriter.h"
 
+#include "core/XmlEscape.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -46,38 +48,13 @@ std::string SvgWriter::minutesSeconds(uint32_t ms) {
     return text;
 }
 
-std::string SvgWriter::escape(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                result += "&amp;";
-                break;
-            case '<':
-                result += "&lt;";
-                break;
-            case '>':
-                result += "&gt;";
-                break;
-            case '"':
-                result += "&quot;";
-                break;
-            default:
-                // Control characters are not allowed in XML text.
-                result += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? ' ' : c;
-        }
-    }
-    return result;
-}
-
 void SvgWriter::open(const std::string& element, const std::string& kind, const std::string& attributes,
                      const std::string& title) {
-    body += "<" + element + attribute("class", escape(kind)) + attributes;
+    body += "<" + element + attribute("class", xmlEscape(kind)) + attributes;
     if (title.empty()) {
         body += "/>\n";
     } else {
-        body += "><title>" + escape(title) + "</title></" + element + ">\n";
+        body += "><title>" + xmlEscape(title) + "</title></" + element + ">\n";
     }
 }
 
@@ -85,14 +62,14 @@ void SvgWriter::rect(const std::string& kind, double x, double y, double w, doub
                      const std::string& title) {
     open("rect", kind,
          attribute("x", x) + attribute("y", y) + attribute("width", w) + attribute("height", h) +
-             attribute("fill", escape(fill)),
+             attribute("fill", xmlEscape(fill)),
          title);
 }
 
 void SvgWriter::line(const std::string& kind, Point from, Point to, const std::string& stroke, double w, bool dashed) {
     open("line", kind,
          attribute("x1", from.x) + attribute("y1", from.y) + attribute("x2", to.x) + attribute("y2", to.y) +
-             attribute("stroke", escape(stroke)) + attribute("stroke-width", w) +
+             attribute("stroke", xmlEscape(stroke)) + attribute("stroke-width", w) +
              (dashed ? attribute("stroke-dasharray", "4 3") : ""),
          "");
 }
@@ -100,7 +77,7 @@ void SvgWriter::line(const std::string& kind, Point from, Point to, const std::s
 void SvgWriter::circle(const std::string& kind, Point centre, double radius, const std::string& fill) {
     open("circle", kind,
          attribute("cx", centre.x) + attribute("cy", centre.y) + attribute("r", radius) +
-             attribute("fill", escape(fill)),
+             attribute("fill", xmlEscape(fill)),
          "");
 }
 
@@ -112,14 +89,14 @@ void SvgWriter::polyline(const std::string& kind, const std::vector<Point>& poin
         list += number(point.x) + "," + number(point.y);
     }
     open("polyline", kind,
-         attribute("points", list) + attribute("fill", "none") + attribute("stroke", escape(stroke)) +
+         attribute("points", list) + attribute("fill", "none") + attribute("stroke", xmlEscape(stroke)) +
              attribute("stroke-width", w),
          "");
 }
 
 void SvgWriter::path(const std::string& kind, const std::string& data, const std::string& stroke, double w) {
     open("path", kind,
-         attribute("d", data) + attribute("fill", "none") + attribute("stroke", escape(stroke)) +
+         attribute("d", data) + attribute("fill", "none") + attribute("stroke", xmlEscape(stroke)) +
              attribute("stroke-width", w),
          "");
 }
@@ -130,22 +107,22 @@ std::string SvgWriter::verticalTo(double y) { return "V" + number(y); }
 
 void SvgWriter::text(const std::string& kind, Point at, const std::string& content, int size, const std::string& fill,
                      Anchor anchor, bool bold) {
-    body += "<text" + attribute("class", escape(kind)) + attribute("x", at.x) + attribute("y", at.y) +
-            attribute("font-size", size) + attribute("fill", escape(fill)) +
+    body += "<text" + attribute("class", xmlEscape(kind)) + attribute("x", at.x) + attribute("y", at.y) +
+            attribute("font-size", size) + attribute("fill", xmlEscape(fill)) +
             attribute("text-anchor", anchorWord(anchor)) + (bold ? attribute("font-weight", "bold") : "") + ">" +
-            escape(content) + "</text>\n";
+            xmlEscape(content) + "</text>\n";
 }
 
 void SvgWriter::verticalText(const std::string& kind, Point at, const std::string& content, int size,
                              const std::string& fill) {
-    body += "<text" + attribute("class", escape(kind)) + attribute("x", at.x) + attribute("y", at.y) +
-            attribute("font-size", size) + attribute("fill", escape(fill)) + attribute("text-anchor", "middle") +
-            attribute("transform", "rotate(-90 " + number(at.x) + " " + number(at.y) + ")") + ">" + escape(content) +
+    body += "<text" + attribute("class", xmlEscape(kind)) + attribute("x", at.x) + attribute("y", at.y) +
+            attribute("font-size", size) + attribute("fill", xmlEscape(fill)) + attribute("text-anchor", "middle") +
+            attribute("transform", "rotate(-90 " + number(at.x) + " " + number(at.y) + ")") + ">" + xmlEscape(content) +
             "</text>\n";
 }
 
 void SvgWriter::beginGroup(const std::string& kind, const std::string& title) {
-    body += "<g" + attribute("class", escape(kind)) + "><title>" + escape(title) + "</title>\n";
+    body += "<g" + attribute("class", xmlEscape(kind)) + "><title>" + xmlEscape(title) + "</title>\n";
 }
 
 void SvgWriter::endGroup() { body += "</g>\n"; }

@@ -50,7 +50,6 @@ public:
     static std::string number(double value);
     // "2:05": a time axis' label.
     static std::string minutesSeconds(uint32_t ms);
-    static std::string escape(const std::string& text);
 
 private:
     void open(const std::string& element, const std::string& kind, const std::string& attributes,

@@ -1,5 +1,6 @@
 #include "time/EditorDocument.h"
 
+#include "core/XmlEscape.h"
 #include "time/EditorKeys.h"
 #include "time/TimelineText.h"
 #include "time/TrackContainer.h"
@@ -11,20 +12,6 @@
 #include <set>
 
 namespace {
-
-std::string escaped(const std::string& raw) {
-    std::string out;
-    for (char c : raw) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // The text of an attribute value with its entities replaced; false for an
 // entity that is not one.
@@ -111,7 +98,7 @@ bool EditorDocument::write(const TrackContainer& timeline, uint32_t rowCount) {
         }
         for (int i = 0; i < set->getTrackCount(); ++i) {
             const TrackInterpolate& track = set->getTrackAt(i);
-            out += "\t\t<track name=\"" + escaped(instance + ":" + track.getName()) + "\">\n";
+            out += "\t\t<track name=\"" + xmlEscape(instance + ":" + track.getName()) + "\">\n";
             for (const InterpolateKeyframe& k : track.getKeyframes()) {
                 out += "\t\t\t<key row=\"" + std::to_string(k.row) + "\" value=\"" + timeline_text::valueWord(k.value) +
                        "\" interpolation=\"" + std::to_string(EditorKeys::typeOf(k.interpolation)) + "\"/>\n";

@@ -79,4 +79,11 @@ done
 if "$trackc" chart "$sample" "$work/missing.txt" "$work/x.svg" 2>"$work/error"; then exit 1; fi
 grep -q "missing.txt" "$work/error"
 if "$trackc" chart "$sample" "$work/script.txt" "$work/x.svg" --music "$work/missing.ogg" 2>/dev/null; then exit 1; fi
+# A long comment is read whole; a broken byte in it is a replacement character
+# in the chart, and a control character is left out.
+{ cat "$sample"; printf '# bars 1-2%s and 3-4: caf\xC3 \x01\x1b|\n' "$(printf ', 1-2%.0s' $(seq 100000))"; } >"$work/long.timeline"
+(cd "$work" && "$trackc" chart long.timeline script.txt long.svg 2>/dev/null)
+grep -q "<title>bars 1-2, 1-2, .* and 3-4: caf$(printf '\xEF\xBF\xBD') |</title>" "$work/long.svg"
+iconv -f UTF-8 -t UTF-8 "$work/long.svg" >/dev/null
+if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f]' "$work/long.svg"; then exit 1; fi
 echo "trackc command line: ok"
