@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -238,6 +239,24 @@ bool CommandLine::checkDevOptions() {
     return true;
 }
 
+bool CommandLine::isScriptName(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The first argument left names the demoscript inside the scripts folder.
+bool CommandLine::checkScriptName() {
+    if (remaining.size() < 2 || isScriptName(remaining[1])) return true;
+    error = "Demoscript '" + remaining[1] +
+            "' is not a name inside resources/scripts/: name a file there, without '..' parts or a leading '/'";
+    return false;
+}
+
 bool CommandLine::parse(int argc, char** argv) {
     remaining.clear();
     for (int i = 0; i < argc; ++i) {
@@ -248,7 +267,7 @@ bool CommandLine::parse(int argc, char** argv) {
             return false;
         }
     }
-    if (!checkRangeOptions() || !checkDevOptions()) return false;
+    if (!checkRangeOptions() || !checkDevOptions() || !checkScriptName()) return false;
     remainingPointers.clear();
     for (std::string& argument : remaining) remainingPointers.push_back(argument.data());
     remainingPointers.push_back(nullptr);

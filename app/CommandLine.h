@@ -17,6 +17,9 @@ public:
 
     const std::string& getError() const { return error; }
     static std::string usage();
+    // A demoscript is named by its path inside resources/scripts/: not
+    // absolute, and no part of it is "..".
+    static bool isScriptName(const std::string& name);
 
     // The argument vector without the options (argv[0] first, null-terminated).
     int remainingCount() const { return static_cast<int>(remaining.size()); }
@@ -66,6 +69,7 @@ private:
     bool parseSyncAddress(const std::string& text);
     bool checkRangeOptions();
     bool checkDevOptions();
+    bool checkScriptName();
     bool takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value);
 
     std::vector<std::string> remaining;

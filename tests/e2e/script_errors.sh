@@ -29,4 +29,13 @@ run_halvane_expecting 1 --files --no-launcher --windowed --size 320x180 missing_
 missed=$(grep -xE "EffectDefinitionParser : 'resources/nodefs/[A-Za-z0-9]+\.def' not found!" "$log")
 [ -n "$missed" ] || { echo "no missing definition reported"; cat "$log"; exit 1; }
 check missing_definition.txt "$missed"
+# The script is named inside resources/scripts/: a name reaching outside it is
+# a bad command line, and nothing of the outside file is read or shown.
+printf '{outside-secret}\n' > outside.txt
+for name in ../../outside.txt "$work/outside.txt" "tests/../../../outside.txt"; do
+  run_halvane_expecting 2 --files --no-launcher --windowed --size 320x180 "$name"
+  expect_in_order "Demoscript '$name' is not a name inside resources/scripts/: name a file there, without '..' parts or a leading '/'"
+  expect_absent "[Creating DemoScriptParser]"
+  ! grep -qF outside-secret "$log" || { echo "the outside file was shown:"; cat "$log"; exit 1; }
+done
 echo "script errors: ok"

@@ -41,7 +41,7 @@ done
 DEMO
 printf '#!/usr/bin/env bash\nprintf "<svg>timeline</svg>" > "$4"\n' > "$root/build/tools/trackc/trackc"
 chmod +x "$root/build/halvane" "$root/build/tools/trackc/trackc"
-cd "$caller"
+cd "$caller" || exit 1
 
 fail() { echo "$1"; [ -f "$root/build/runs" ] && cat "$root/build/runs"; exit 1; }
 

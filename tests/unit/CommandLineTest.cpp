@@ -110,6 +110,36 @@ TEST(CommandLine, CaptureNamesOfUnwrittenVideosAreRefused) {
     }
 }
 
+// The demoscript is read from inside the scripts folder only.
+TEST(CommandLine, TheScriptIsANameInsideTheScriptsFolder) {
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"demoscript.txt", true},         {"tests/intro.txt", true},     {"./intro.txt", true},
+        {"a..b.txt", true},               {"...", true},                 {"..txt", true},
+        {"-intro.txt", true},             {"", true},                    {"dir/", true},
+        {"..", false},                    {"../demoscript.txt", false},  {"../../../../etc/passwd", false},
+        {"tests/../intro.txt", false},    {"tests/..", false},           {"a//../b", false},
+        {"/etc/passwd", false},           {"//etc/passwd", false},       {"/", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CommandLine::isScriptName(c.name), c.accepted) << c.name;
+        Arguments args({"halvane", "--files", c.name, "second"});
+        CommandLine options;
+        EXPECT_EQ(options.parse(args.count(), args.vector()), c.accepted) << c.name;
+        if (!c.accepted) {
+            EXPECT_EQ(options.getError(), "Demoscript '" + std::string(c.name) +
+                                              "' is not a name inside resources/scripts/: name a file there, "
+                                              "without '..' parts or a leading '/'");
+        }
+    }
+    // Only the first argument names the script.
+    Arguments later({"halvane", "intro.txt", "../other"});
+    CommandLine options;
+    EXPECT_TRUE(options.parse(later.count(), later.vector()));
+}
+
 TEST(CommandLine, RangeOptionsAreReadAsMillisecondsAndFramesPerSecond) {
     Arguments args({"halvane", "--capture", "out dir", "--fps", "25", "--from", "1:05:250", "--to", "0:75:1500", "intro.txt"});
     CommandLine options;
