@@ -181,7 +181,19 @@ fi
 resuming=()
 [ $resume = 0 ] || resuming=(--resume-failed)
 
+# The other hosts' pieces' folders go at the end, whatever happened: GNU
+# parallel's --cleanup removes the files it sent and fetched, but not the
+# resources folder that --files sends. It runs once on each host, from an
+# empty folder here, so that this machine's pieces stay.
+clean_hosts() {
+  [ -n "$logins" ] || return 0
+  mkdir -p "$work/empty"
+  (cd "$work/empty" && parallel --nonall --sshlogin "$logins" -q rm -rf -- "$stage") ||
+    echo "export-parallel: the folder $stage may be left on a host" >&2
+}
+
 kept() {
+  clean_hosts
   [ -n "$(find . -name 'piece*.nut' -size +0)" ] || { cd /; rm -rf -- "$work"; return; }
   echo "export-parallel: the pieces done are kept in $work; the same command with --resume renders only the rest" >&2
 }
@@ -210,6 +222,7 @@ ffmpeg -hide_banner -loglevel error -nostats -y -f concat -i "$stage/pieces.txt"
   -vf format=rgb24 -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p -c:a aac -b:a 192k "file:$output" ||
   { kept; fail "joining the pieces failed"; }
 ended=$(date +%s.%N)
+clean_hosts
 cd /
 rm -rf -- "$work"
 awk -v out="$output" -v a="$began" -v b="$rendered" -v c="$ended" \

@@ -25,7 +25,7 @@ run_halvane --files --capture single.mp4 --fps 10 --size 320x180 music.txt
 mkdir -- "bin {} {.}" "out {.}"
 ln -s -- "$HALVANE" "bin {} {.}/halvane"
 export PARALLEL_SSH="ssh -F $ssh_dir/ssh_config"
-timeout 100 bash "$exporter" -n 2 -S 1/:,1/render --fps 10 --script music.txt --halvane "bin {} {.}/halvane" --dir . \
+timeout 200 bash "$exporter" -n 2 -S 1/:,1/render --fps 10 --script music.txt --halvane "bin {} {.}/halvane" --dir . \
   "out {.}/-joined {}.mp4" -- --files --size 320x180 >export.log 2>&1 || { echo "the export failed:"; cat export.log; exit 1; }
 joined="out {.}/-joined {}.mp4"
 grep -qxF "Exported to $PWD/$joined: " <(sed 's/: rendering.*/: /' export.log) &&
