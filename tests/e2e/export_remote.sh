@@ -41,8 +41,10 @@ framemd5 "$joined" >joined.v
 [ "$(wc -l <single.v)" = 30 ] || { echo "expected 30 frames:"; cat single.v; exit 1; }
 cmp -s single.v joined.v || { echo "the joined pictures differ:"; diff single.v joined.v | head; exit 1; }
 
-# Nothing is left on the host but its key, and nothing here.
-left=$(find "$ssh_home" -mindepth 1 -not -path "$ssh_home/.ssh" -not -path "$ssh_home/.ssh/*")
+# Nothing is left on the host but its key and the GL driver's shader cache
+# (Mesa keeps it in ~/.cache for later runs), and nothing here.
+left=$(find "$ssh_home" -mindepth 1 -not -path "$ssh_home/.ssh" -not -path "$ssh_home/.ssh/*" \
+  -not -path "$ssh_home/.cache" -not -path "$ssh_home/.cache/mesa_shader_cache*")
 [ -z "$left" ] || { echo "the host's work folder was left behind:"; echo "$left"; exit 1; }
 [ -z "$(find . -name '.export-parallel.*')" ] || { echo "the pieces were left behind"; exit 1; }
 echo "export on another host: ok"
