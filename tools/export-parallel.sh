@@ -198,6 +198,7 @@ kept() {
   echo "export-parallel: the pieces done are kept in $work; the same command with --resume renders only the rest" >&2
 }
 
+trap 'kept; fail "interrupted"' INT TERM
 began=$(date +%s.%N)
 echo "Rendering $(format "$start") to $(format "$stop") at $fps fps in $pieces pieces"
 # xvfb-run -a picks a free display number; starts a second apart do not race for one.
