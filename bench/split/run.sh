@@ -9,7 +9,8 @@
 # halvane's processor time (its own and ffmpeg's, not Xvfb's) and wall time are
 # taken; the rounds' medians are printed: the sum of the pieces' processor
 # times against the single capture's, and the longest piece against
-# single / N + start-up.
+# single / N + start-up, both in processor time (which holds on a busy
+# machine) and in wall time (which holds on a quiet one).
 #
 #   bench/split/run.sh [build directory]      (default: build)
 #
@@ -63,31 +64,36 @@ one_frame=$(awk -v f="$from" -v fps="$fps" 'BEGIN { split(f, p, ":"); ms = p[1] 
 echo "Range $from to $to at $fps fps, $size, $rounds rounds; pieces one after another"
 for ((round = 1; round <= rounds; round++)); do
   : >"$work/times"
-  capture --from "$from" --to "$one_frame"
-  awk '{ print $2, $3 + $4 }' "$work/times" >>"$work/startup"
-  : >"$work/times"
   capture --from "$from" --to "$to"
   awk '{ print $2, $3 + $4 }' "$work/times" >>"$work/single"
+  : >"$work/times"
+  capture --from "$from" --to "$one_frame"
+  awk '{ print $2, $3 + $4 }' "$work/times" >>"$work/startup"
   for n in ${PIECES:-4 8}; do
     : >"$work/times"
     "$root/tools/export-parallel.sh" -n "$n" -S 1/: --retries 0 --fps "$fps" --from "$from" --to "$to" \
       --halvane "$work/halvane" --dir "$build" "$work/split.mkv" -- --size "$size" >"$work/export.log" 2>&1 ||
       { cat "$work/export.log"; exit 1; }
-    # The sum of processor times and the longest wall time of the pieces.
-    awk '{ cpu += $3 + $4; if ($2 > longest) longest = $2 } END { print cpu, longest }' "$work/times" >>"$work/split$n"
+    # The sum of the pieces' processor times, the longest wall and processor times.
+    awk '{ cpu += $3 + $4; if ($2 > wall) wall = $2; if ($3 + $4 > most) most = $3 + $4 } END { print cpu, wall, most }' \
+      "$work/times" >>"$work/split$n"
   done
-  echo "round $round done"
+  echo "round $round: start-up $(tail -n 1 "$work/startup"), single $(tail -n 1 "$work/single"),$(for n in ${PIECES:-4 8}; do
+    echo -n " N=$n $(tail -n 1 "$work/split$n")"; done) (seconds: start-up and single wall, processor; N pieces' processor sum, longest wall, longest processor)"
 done
 
-startup=$(cut -d' ' -f1 "$work/startup" | median)
-single_wall=$(cut -d' ' -f1 "$work/single" | median)
-single_cpu=$(cut -d' ' -f2 "$work/single" | median)
-printf 'start-up (one frame): %.1f s\nsingle capture: %.1f s, processor %.1f s\n' "$startup" "$single_wall" "$single_cpu"
+column() { cut -d' ' -f"$1" "$2" | median; }
+startup_wall=$(column 1 "$work/startup") startup_cpu=$(column 2 "$work/startup")
+single_wall=$(column 1 "$work/single") single_cpu=$(column 2 "$work/single")
+printf 'start-up (one frame): %.1f s, processor %.1f s\nsingle capture: %.1f s, processor %.1f s\n' \
+  "$startup_wall" "$startup_cpu" "$single_wall" "$single_cpu"
 for n in ${PIECES:-4 8}; do
-  cpu=$(cut -d' ' -f1 "$work/split$n" | median)
-  longest=$(cut -d' ' -f2 "$work/split$n" | median)
-  awk -v n="$n" -v cpu="$cpu" -v longest="$longest" -v single="$single_wall" -v single_cpu="$single_cpu" -v startup="$startup" 'BEGIN {
-    bound = single / n + startup
-    printf "N=%d: pieces'"'"' processor time %.1f s = %.2f x the single capture'"'"'s (goal 1.15); longest piece %.1f s = %.2f x (single / N + start-up = %.1f s; goal 1.25 x single / N + start-up = %.1f s)\n",
-      n, cpu, cpu / single_cpu, longest, longest / bound, bound, 1.25 * single / n + startup }'
+  awk -v n="$n" -v cpu="$(column 1 "$work/split$n")" -v wall="$(column 2 "$work/split$n")" -v most="$(column 3 "$work/split$n")" \
+    -v single_wall="$single_wall" -v single_cpu="$single_cpu" -v startup_wall="$startup_wall" -v startup_cpu="$startup_cpu" 'BEGIN {
+    printf "N=%d: the pieces'"'"' processor time %.1f s = %.2f x the single capture'"'"'s (goal at most 1.15)\n", n, cpu, cpu / single_cpu
+    printf "     the longest piece: processor %.1f s = %.2f x single / N + start-up (%.1f s); wall %.1f s = %.2f x (%.1f s)\n",
+      most, most / (single_cpu / n + startup_cpu), single_cpu / n + startup_cpu,
+      wall, wall / (single_wall / n + startup_wall), single_wall / n + startup_wall
+    printf "     goal: the longest piece at most 1.25 x single / N + start-up: processor %.1f s, wall %.1f s\n",
+      1.25 * single_cpu / n + startup_cpu, 1.25 * single_wall / n + startup_wall }'
 done
