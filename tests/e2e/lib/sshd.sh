@@ -85,6 +85,13 @@ EOF
 stop_sshd() {
   [ -n "${ssh_pid:-}" ] && { kill "$ssh_pid" 2>/dev/null; wait "$ssh_pid" 2>/dev/null; }
   # The user's processes (a piece still rendering after a failure) end with it.
-  [ -n "${ssh_user:-}" ] && { pkill -KILL -u "$ssh_user" 2>/dev/null; userdel "$ssh_user" 2>/dev/null; }
+  if [ -n "${ssh_user:-}" ]; then
+    local uid process
+    uid=$(id -u "$ssh_user" 2>/dev/null)
+    for process in /proc/[0-9]*; do
+      [ -z "$uid" ] || [ "$(stat -c %u "$process" 2>/dev/null)" != "$uid" ] || kill -KILL "${process#/proc/}" 2>/dev/null
+    done
+    userdel "$ssh_user" 2>/dev/null
+  fi
   [ -n "${ssh_dir:-}" ] && rm -rf "$ssh_dir"
 }
