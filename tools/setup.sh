@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config ccache libsdl1.2-compat-d
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri libarchive-dev liblzma-dev libstb-dev libsndfile1-dev
   libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev libopenmpt-dev
   xvfb xauth 7zip ffmpeg fonts-dejavu-core vorbis-tools xdotool imagemagick python3
-  clang-14 libclang-rt-14-dev llvm glslang-tools parallel openssh-server)
+  clang-14 libclang-rt-14-dev llvm glslang-tools parallel rsync
+  openssh-server openssh-client)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
