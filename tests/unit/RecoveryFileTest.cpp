@@ -84,8 +84,8 @@ TEST(RecoveryFile, AnEarlierRecoveryIsNeverReplaced) {
     EXPECT_EQ(recovery.getPath(), (scratch / "timeline-recovery-3.rocket").string());
     EXPECT_EQ(ScratchDirectory::read(first), "<sync rows=\"1\"/>");
     scratch.write("timeline-notes.txt", "");
-    const std::vector<std::string> expected = {first, (scratch / "timeline-recovery-2.rocket").string(),
-                                               (scratch / "timeline-recovery-3.rocket").string()};
+    const std::vector<std::string> expected = {(scratch / "timeline-recovery-2.rocket").string(),
+                                               (scratch / "timeline-recovery-3.rocket").string(), first};
     EXPECT_EQ(recovery.existing(), expected);
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
