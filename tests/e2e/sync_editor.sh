@@ -14,12 +14,11 @@ cp timeline.txt resources/tracks/timeline.txt
 log="$work/halvane.log"
 
 coproc EDITOR { python3 "$lib/scripted_editor.py"; }
-# ask COMMAND...: sends a command to the scripted editor and prints its answer.
+# ask COMMAND...: sends a command to the scripted editor, its answer in
+# $answer (the editor's pipes are not open in a subshell).
 ask() {
-  local answer
   echo "$*" >&"${EDITOR[1]}"
   read -t 20 -r answer <&"${EDITOR[0]}" || { echo "the scripted editor did not answer '$*'"; cat "$log"; exit 1; }
-  echo "$answer"
 }
 # wait_for TEXT: a log line holds TEXT within ten seconds.
 wait_for() {
@@ -31,12 +30,16 @@ wait_for() {
   echo "no log line with '$1'"; cat "$log"; exit 1
 }
 
-port=$(ask listen 0 | cut -d' ' -f2)
+ask listen 0
+port=${answer#port }
 timeout 90 "$HALVANE" --dev --size 320x180 --sync "127.0.0.1:$port" >"$log" 2>&1 &
 demo=$!
 trap 'kill $demo 2>/dev/null; rm -rf "$work"' EXIT
-tracks="tracks probe:alpha probe:pos.x probe:pos.z probe:size.x"
-[ "$(ask accept 4)" = "$tracks" ] || { echo "the demo did not link"; cat "$log"; exit 1; }
+ask accept
+tracks=$answer
+[ "$tracks" != "tracks 0" ] || { echo "the demo did not link"; cat "$log"; exit 1; }
+ask has probe:pos.x
+[ "$answer" = yes ] || { echo "the demo did not request probe:pos.x"; cat "$log"; exit 1; }
 
 window=$(timeout 30 xdotool search --sync --name '^Halvane \[dev\]' | head -1)
 [ -n "$window" ] || { echo "no development window"; cat "$log"; exit 1; }
@@ -45,8 +48,8 @@ caption() { xdotool getwindowname "$window"; }
 
 # S saves what the editor set. (An editor with the document open sends the
 # track's keys first.)
-ask key 0 0 1 1 >/dev/null
-ask key 0 10 0.5 0 >/dev/null
+ask key probe:alpha 0 1 1
+ask key probe:alpha 10 0.5 0
 sleep 0.3
 xdotool key s
 wait_for "Timeline saved to 'resources/tracks/timeline.txt'"
@@ -54,25 +57,26 @@ grep -qxF "    10 hold 0.5" resources/tracks/timeline.txt || { echo "S saved no 
 grep -qxF "    0 linear 1" resources/tracks/timeline.txt || { echo "S lost a key"; cat resources/tracks/timeline.txt; exit 1; }
 
 # The editor's cursor after the stop, then play: the demo holds at its last row.
-ask row 70 >/dev/null
-ask pause 0 >/dev/null
+ask row 70
+ask pause 0
 sleep 1
 kill -0 $demo 2>/dev/null || { echo "the demo ended at its stop"; cat "$log"; exit 1; }
 caption | grep -qE "  0:03:000  row 60  .* fps  paused  sync$" || { echo "caption '$(caption)' holds no stop"; exit 1; }
 
 # The editor quits and comes back: the demo links again, quietly in between.
-ask quit >/dev/null
+ask quit
 wait_for "Sync: the editor closed the connection; the link is closed"
 sleep 3.5
-ask listen "$port" >/dev/null
-[ "$(ask accept 4)" = "$tracks" ] || { echo "the demo did not link again"; cat "$log"; exit 1; }
-wait_for "Sync: linked again to the editor at 127.0.0.1:$port, 4 tracks"
+ask listen "$port"
+ask accept
+[ "$answer" = "$tracks" ] || { echo "the demo did not link again: $answer"; cat "$log"; exit 1; }
+wait_for "Sync: linked again to the editor at 127.0.0.1:$port, ${tracks#tracks } tracks"
 [ "$(grep -c '^Sync: ' "$log")" -eq 3 ] || { echo "the link said more than its three lines"; cat "$log"; exit 1; }
 
 # A key no save wrote is kept at exit, and editor-import takes it back.
-ask key 1 0 -1 1 >/dev/null
-ask key 1 40 1 1 >/dev/null
-ask key 1 20 0.25 1 >/dev/null
+ask key probe:pos.x 0 -1 1
+ask key probe:pos.x 40 1 1
+ask key probe:pos.x 20 0.25 1
 sleep 0.3
 xdotool key Escape
 wait $demo

@@ -4,10 +4,12 @@ command a line on standard input, for the end-to-end tests. It listens on
 127.0.0.1 only. Each command answers one line on standard output:
 
     listen PORT          listen (0: a free port)    -> "port N"
-    accept COUNT         take the demo, greet it and read COUNT track requests
-                         (20 s at most)             -> "tracks NAME..."
-    key TRACK ROW VALUE TYPE | delete TRACK ROW | row ROW | pause 0|1 | save
-                         send that message          -> "sent"
+    accept               take the demo, greet it and read its track requests
+                         (20 s at most; the requests end when none comes for
+                         a second)                  -> "tracks COUNT"
+    has NAME             whether the demo requested that track -> "yes" or "no"
+    key NAME ROW VALUE TYPE | delete NAME ROW | row ROW | pause 0|1 | save
+                         send that message (a track by its name) -> "sent"
     quit                 close the connection and the port -> "closed"
 """
 import socket
@@ -17,6 +19,8 @@ import time
 
 listener = None
 client = None
+# The demo's track names, in the order of its requests (their numbers).
+names = []
 
 
 def read_exactly(count):
@@ -29,19 +33,19 @@ def read_exactly(count):
     return data
 
 
-def accept(count):
+def accept():
     """A demo that gave up waiting for the greeting (a loaded machine) tries
     again: the next connection is taken, for 20 s at most."""
     deadline = time.monotonic() + 20
     while True:
         try:
-            return link(count, deadline)
+            return link(deadline)
         except (EOFError, ConnectionError):
             if time.monotonic() > deadline:
                 raise
 
 
-def link(count, deadline):
+def link(deadline):
     global client
     if client:
         client.close()
@@ -52,20 +56,27 @@ def link(count, deadline):
     if read_exactly(19) != b"hello, synctracker!":
         raise ValueError("no greeting")
     client.sendall(b"hello, demo!")
-    names = []
-    for _ in range(count):
-        command, length = struct.unpack(">BI", read_exactly(5))
-        if command != 2:
+    names.clear()
+    client.settimeout(1)
+    while True:
+        try:
+            head = read_exactly(5)
+        except socket.timeout:
+            break
+        command, word = struct.unpack(">BI", head)
+        if command == 2:
+            names.append(read_exactly(word).decode())
+        elif command != 3:  # the demo's row, of no interest here
             raise ValueError("expected a track request, got command %d" % command)
-        names.append(read_exactly(length).decode())
-    return "tracks " + " ".join(names)
+    client.settimeout(10)
+    return "tracks %d" % len(names)
 
 
 def message(words):
     if words[0] == "key":
-        return struct.pack(">BIIfB", 0, int(words[1]), int(words[2]), float(words[3]), int(words[4]))
+        return struct.pack(">BIIfB", 0, names.index(words[1]), int(words[2]), float(words[3]), int(words[4]))
     if words[0] == "delete":
-        return struct.pack(">BII", 1, int(words[1]), int(words[2]))
+        return struct.pack(">BII", 1, names.index(words[1]), int(words[2]))
     if words[0] == "row":
         return struct.pack(">BI", 3, int(words[1]))
     if words[0] == "pause":
@@ -88,7 +99,9 @@ def main():
             listener.listen(1)
             answer = "port %d" % listener.getsockname()[1]
         elif words[0] == "accept":
-            answer = accept(int(words[1]))
+            answer = accept()
+        elif words[0] == "has":
+            answer = "yes" if words[1] in names else "no"
         elif words[0] == "quit":
             client.close()
             listener.close()
