@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "crowd/CrowdVUEffect.h"
 #include "DevKeys.h"
+#include "FileStamp.h"
 #include "RecoveryFile.h"
 
 #include "core/DataEffectPool.h"
@@ -89,8 +90,11 @@ void DevMode::nameRecoveryFiles() const {
     }
 }
 
-// Keys the editor set that no save wrote go into a recovery file.
+// Keys the editor set that no save wrote go into a recovery file. Without a
+// timeline text there is nothing they could be saved into (the start-up said
+// so).
 void DevMode::keepUnsavedKeys() const {
+    if (!FileStamp::of(timeline->getPath()).exists) return;
     const std::vector<std::string> unsaved = timeline->unsavedTracks(*VKNDemosys::tracks);
     if (unsaved.empty()) return;
     const std::string tracks = std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " track" : " tracks");
