@@ -98,10 +98,12 @@ void DevMode::keepUnsavedKeys() const {
     const std::vector<std::string> unsaved = timeline->unsavedTracks(*VKNDemosys::tracks);
     if (unsaved.empty()) return;
     const std::string tracks = std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " track" : " tracks");
+    // The editor shows rows 0 to the script's stop, as in the exported document.
     const uint64_t stopRow =
         static_cast<uint64_t>(VKNDemosys::scriptStop().getTotal()) * VKNDemosys::tracks->getRowRate() / 1000;
+    const auto rows = static_cast<uint32_t>(std::min<uint64_t>(stopRow + 1, UINT32_MAX));
     RecoveryFile recovery(timeline->getPath());
-    if (!recovery.write(*VKNDemosys::tracks, unsaved, static_cast<uint32_t>(std::min<uint64_t>(stopRow + 1, UINT32_MAX)))) {
+    if (!recovery.write(*VKNDemosys::tracks, unsaved, rows)) {
         Log() << "The editor's keys in " << tracks << " were not saved, and cannot be kept: " << recovery.getError();
         return;
     }

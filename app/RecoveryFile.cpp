@@ -73,7 +73,8 @@ std::string RecoveryFile::document(const TrackContainer& live, const std::vector
     for (const std::string& name : trackNames) {
         const size_t colon = name.find(':');
         const TrackSet* set = live.getTrackSet(name.substr(0, colon));
-        const TrackInterpolate* track = set && colon != std::string::npos ? set->getTrack(name.substr(colon + 1)) : nullptr;
+        const TrackInterpolate* track =
+            set && colon != std::string::npos ? set->getTrack(name.substr(colon + 1)) : nullptr;
         if (!track) continue;
         if (!kept.getTrackSet(set->getName())) kept.addTrackSet(std::make_unique<TrackSet>(set->getName()));
         auto copy = std::make_unique<TrackInterpolate>(track->getName());

@@ -478,7 +478,8 @@ TEST_F(SyncLinkTest, LinksAgainQuietlyWhenTheEditorComesBack) {
     EXPECT_FALSE(sync.isConnected()) << "no try before the interval is over";
     relinkUntilLinked(3 * interval);
     EXPECT_EQ(editor.trackRequests(3).size(), 3u) << "every track is requested again";
-    EXPECT_EQ(out.text(), "Sync: linked again to the editor at 127.0.0.1:" + std::to_string(editor.port) + ", 3 tracks\n");
+    EXPECT_EQ(out.text(),
+              "Sync: linked again to the editor at 127.0.0.1:" + std::to_string(editor.port) + ", 3 tracks\n");
     deliver(setKey(2, 7, 0.25f, 0));
     ASSERT_EQ(keys("logo", "alpha").size(), 1u);
     EXPECT_EQ(keys("logo", "alpha")[0].row, 7u) << "the editor's keys replace the track's again";
