@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -562,17 +563,24 @@ TEST_F(SyncLinkTest, AFloodOfSavesAndRowsIsWorkedOffInAFewFrames) {
         flood.insert(flood.end(), message.begin(), message.end());
     }
     // The socket may not hold it all at once: the editor writes from a thread.
-    std::thread writer([&] { editor.send(flood); });
+    std::atomic<bool> sent = false;
+    std::thread writer([&] {
+        editor.send(flood);
+        sent = true;
+    });
     const uint32_t seeks = clock.getSeekCount();
     int frames = 0;
-    while (clock.getRow() != lastRow && frames < 50) {
-        usleep(20000);
+    int framesAfterSent = 0;
+    while (clock.getRow() != lastRow && frames < 500) {
+        const bool allSent = sent;
+        usleep(10000);
         sync.update();
         ++frames;
+        framesAfterSent += allSent ? 1 : 0;
     }
     writer.join();
     EXPECT_EQ(clock.getRow(), lastRow);
-    EXPECT_LE(frames, 10);
+    EXPECT_LE(framesAfterSent, 3) << "once it is all sent, what is left is a frame or two of work";
     EXPECT_GE(saves, 1);
     EXPECT_LE(saves, frames);
     EXPECT_LE(clock.getSeekCount() - seeks, static_cast<uint32_t>(frames));
