@@ -18,6 +18,7 @@ DevCommand command(int key, int32_t beatRows) {
     case SDLK_e: return {DevAction::ResetEffects, 0};
     case SDLK_v: return {DevAction::Report, 0};
     case SDLK_p: return {DevAction::WritePackingScript, 0};
+    case SDLK_s: return {DevAction::SaveTimeline, 0};
     default: return {};
     }
 }

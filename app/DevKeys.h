@@ -5,7 +5,17 @@
 
 #include <cstdint>
 
-enum class DevAction { None, TogglePause, Seek, Restart, ReloadShaders, ResetEffects, Report, WritePackingScript };
+enum class DevAction {
+    None,
+    TogglePause,
+    Seek,
+    Restart,
+    ReloadShaders,
+    ResetEffects,
+    Report,
+    WritePackingScript,
+    SaveTimeline
+};
 
 struct DevCommand {
     DevAction action = DevAction::None;

@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "crowd/CrowdVUEffect.h"
 #include "DevKeys.h"
+#include "FileStamp.h"
+#include "RecoveryFile.h"
 
 #include "core/DataEffectPool.h"
 #include "core/Log.h"
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,7 @@ void DevMode::attach() {
     if (paths.has("tracks")) {
         timeline = std::make_unique<TimelineFile>(paths.get("tracks") + "timeline.txt");
         timeline->start(*VKNDemosys::tracks, findTarget);
+        nameRecoveryFiles();
     }
     if (!syncHost.empty()) {
         sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer, [this] { return saveTimeline(); });
@@ -53,8 +58,9 @@ void DevMode::attach() {
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     demosys.setFrameStartHook([this] { onFrameStart(); });
     demosys.setKeyHook([this](int key) { onKey(key); });
+    demosys.setHoldAt(endTime());
     Log() << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
-          << "Home, R, E, V, P, Escape";
+          << "Home, R, E, V, P, S, Escape";
     // The start-up runs the clock only for a script that plays music.
     if (VKNDemosys::systemBlock("sound").get("play") != "1")
         Log() << "The script plays no music, so the demo starts paused: Space runs the clock";
@@ -71,6 +77,39 @@ bool DevMode::saveTimeline() {
 void DevMode::detach() {
     demosys.setFrameStartHook(nullptr);
     demosys.setKeyHook(nullptr);
+    if (sync && timeline) keepUnsavedKeys();
+}
+
+// An earlier run's keys wait in a recovery file until they are taken back.
+void DevMode::nameRecoveryFiles() const {
+    const RecoveryFile recovery(timeline->getPath());
+    for (const std::string& file : recovery.existing()) {
+        Log() << "Keys the editor left unsaved in an earlier run are in '" << file
+              << "': take them into the timeline with 'trackc editor-import " << file << " "
+              << recovery.getTimeline() << "', then delete that file";
+    }
+}
+
+// Keys the editor set that no save wrote go into a recovery file. Without a
+// timeline text there is nothing they could be saved into (the start-up said
+// so).
+void DevMode::keepUnsavedKeys() const {
+    if (!FileStamp::of(timeline->getPath()).exists) return;
+    const std::vector<std::string> unsaved = timeline->unsavedTracks(*VKNDemosys::tracks);
+    if (unsaved.empty()) return;
+    const std::string tracks = std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " track" : " tracks");
+    // The editor shows rows 0 to the script's stop, as in the exported document.
+    const uint64_t stopRow =
+        static_cast<uint64_t>(VKNDemosys::scriptStop().getTotal()) * VKNDemosys::tracks->getRowRate() / 1000;
+    const auto rows = static_cast<uint32_t>(std::min<uint64_t>(stopRow + 1, UINT32_MAX));
+    RecoveryFile recovery(timeline->getPath());
+    if (!recovery.write(*VKNDemosys::tracks, unsaved, rows)) {
+        Log() << "The editor's keys in " << tracks << " were not saved, and cannot be kept: " << recovery.getError();
+        return;
+    }
+    Log() << "The editor's keys in " << tracks << " were not saved: they are kept in '" << recovery.getPath()
+          << "'; take them into the timeline with 'trackc editor-import " << recovery.getPath() << " "
+          << recovery.getTimeline() << "'";
 }
 
 void DevMode::onFrameStart() {
@@ -82,7 +121,10 @@ void DevMode::onFrameStart() {
         started = true;
     }
     pollFiles(now);
-    if (sync) sync->update();
+    if (sync) {
+        sync->relink(now);
+        sync->update();
+    }
     followSeeks();
     updateCaption(now);
 }
@@ -167,6 +209,7 @@ void DevMode::onKey(int key) {
     case DevAction::ResetEffects: loader.resetEffects(); break;
     case DevAction::Report: loader.printResourceReport(); break;
     case DevAction::WritePackingScript: writePackingScript(loader); break;
+    case DevAction::SaveTimeline: saveTimeline(); break;
     case DevAction::None: break;
     }
 }

@@ -29,12 +29,15 @@ public:
     // After a successful init: learns the files, applies the timeline text
     // and installs the hooks.
     void attach();
-    // Removes the hooks before shutdown.
+    // Removes the hooks before shutdown, and keeps the editor's unsaved keys
+    // in a recovery file.
     void detach();
 
 private:
     void onFrameStart();
     bool saveTimeline();
+    void nameRecoveryFiles() const;
+    void keepUnsavedKeys() const;
     void onKey(int key);
     void seekTo(uint32_t timeMs);
     static void writePackingScript(const ResourceLoader& loader);

@@ -8,6 +8,7 @@
 #include "time/TrackContainer.h"
 
 #include <algorithm>
+#include <climits>
 
 SyncLink::SyncLink(TrackContainer& tracks, Timer& clock, std::function<bool()> save)
     : tracks(tracks), clock(clock), save(std::move(save)) {}
@@ -42,22 +43,52 @@ uint32_t SyncLink::lastRow() const {
     return static_cast<uint32_t>(static_cast<uint64_t>(lastMs) * clock.getRowRate() / 1000);
 }
 
-bool SyncLink::connect(const std::string& host, uint16_t port) {
+// A new connection starts afresh: the editor numbers the tracks again and
+// sends every key it holds.
+void SyncLink::restart() {
     collectTracks();
     pending.clear();
+    saveRequested = rowRequested = false;
     reportedRow = UINT32_MAX;
+}
+
+bool SyncLink::requestTracks() {
+    for (const std::string& name : names)
+        if (!connection.send(sync_protocol::getTrack(name))) return false;
+    return true;
+}
+
+bool SyncLink::connect(const std::string& editorHost, uint16_t editorPort) {
+    host = editorHost;
+    port = editorPort;
+    restart();
     if (!connection.open(host, port, timeoutMs)) {
         Log() << "Sync: " << connection.getError() << "; playing with the demo's own tracks";
         return false;
     }
-    for (const std::string& name : names) {
-        if (!connection.send(sync_protocol::getTrack(name))) {
-            drop(connection.getError());
-            return false;
-        }
+    if (!requestTracks()) {
+        drop(connection.getError());
+        return false;
     }
     Log() << "Sync: linked to the editor at " << host << ":" << port << ", " << names.size() << " tracks";
     return true;
+}
+
+void SyncLink::relink(uint32_t nowMs) {
+    if (host.empty()) return;
+    if (connection.isOpen() || !lastTry) {
+        lastTry = nowMs;
+        return;
+    }
+    if (nowMs - *lastTry < relinkIntervalMs) return;
+    lastTry = nowMs;
+    if (!connection.open(host, port, relinkTimeoutMs)) return;
+    restart();
+    if (!requestTracks()) {
+        connection.close();
+        return;
+    }
+    Log() << "Sync: linked again to the editor at " << host << ":" << port << ", " << names.size() << " tracks";
 }
 
 void SyncLink::drop(const std::string& why) {
@@ -67,11 +98,15 @@ void SyncLink::drop(const std::string& why) {
 }
 
 // What arrived is applied even when the editor hung up right after sending
-// it (its last edits and a final save often come that way).
+// it (its last edits and a final save often come that way), then all of it,
+// since nothing more will come.
 void SyncLink::update() {
     if (!connection.isOpen()) return;
-    const bool open = connection.receive(pending, maxBytesPerFrame);
-    if (!applyPending()) return;
+    // A backlog is left in the socket, which then holds the editor back.
+    const bool open = pending.size() >= maxBytesPerFrame || connection.receive(pending, maxBytesPerFrame);
+    const bool valid = applyPending(open ? maxKeysPerFrame : INT_MAX);
+    finishFrame();
+    if (!valid) return;
     if (!open) {
         const std::string why = connection.getError();
         drop(pending.empty() ? why : why + " in the middle of a message");
@@ -80,9 +115,11 @@ void SyncLink::update() {
     reportRow();
 }
 
-// False when the stream made no sense and the link was dropped.
-bool SyncLink::applyPending() {
+// False when the stream made no sense and the link was dropped. Stops before
+// the key after keyLimit keys; the rest waits for the next frame.
+bool SyncLink::applyPending(int keyLimit) {
     size_t offset = 0;
+    int keys = 0;
     for (;;) {
         sync_protocol::Message message;
         size_t used = 0;
@@ -94,6 +131,9 @@ bool SyncLink::applyPending() {
             drop("the editor sent an " + error);
             return false;
         }
+        const bool isKey = message.command == sync_protocol::SetKey || message.command == sync_protocol::DeleteKey;
+        if (isKey && keys == keyLimit) break;
+        keys += isKey ? 1 : 0;
         offset += used;
         handle(message);
     }
@@ -101,15 +141,25 @@ bool SyncLink::applyPending() {
     return true;
 }
 
+// The seek and the save the frame's messages asked for, once each: the last
+// row asked for, and a save of every key taken so far.
+void SyncLink::finishFrame() {
+    if (rowRequested) setRow(requestedRow);
+    rowRequested = false;
+    if (saveRequested && save) save();
+    saveRequested = false;
+}
+
 void SyncLink::handle(const sync_protocol::Message& message) {
     switch (message.command) {
     case sync_protocol::SetKey: setKey(message); break;
     case sync_protocol::DeleteKey: deleteKey(message); break;
-    case sync_protocol::SetRow: setRow(message.row); break;
-    case sync_protocol::Pause: setPaused(message.paused); break;
-    case sync_protocol::SaveTracks:
-        if (save) save();
+    case sync_protocol::SetRow:
+        rowRequested = true;
+        requestedRow = message.row;
         break;
+    case sync_protocol::Pause: setPaused(message.paused); break;
+    case sync_protocol::SaveTracks: saveRequested = true; break;
     default: break;
     }
 }

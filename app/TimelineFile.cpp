@@ -16,14 +16,22 @@
 
 namespace {
 
-using KeptTracks = std::vector<std::pair<TrackInterpolate*, std::vector<InterpolateKeyframe>>>;
+struct KeptTrack {
+    std::string name;  // "instance:track"
+    TrackInterpolate* track;
+    std::vector<InterpolateKeyframe> keys;
+};
+using KeptTracks = std::vector<KeptTrack>;
+
+// A message names this many tracks at most.
+constexpr size_t namedTracks = 8;
 
 bool sameKeyframes(const std::vector<InterpolateKeyframe>& a, const std::vector<InterpolateKeyframe>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), timeline_text::sameKeyframe);
 }
 
 // The live value tracks whose keys are not the text's, with those keys.
-KeptTracks changedTracks(const TrackContainer& text, TrackContainer& live) {
+KeptTracks changedTracks(const TrackContainer& text, const TrackContainer& live) {
     KeptTracks changed;
     const std::vector<InterpolateKeyframe> none;
     for (const auto& [name, set] : live.getSets()) {
@@ -32,10 +40,18 @@ KeptTracks changedTracks(const TrackContainer& text, TrackContainer& live) {
             TrackInterpolate& track = set->getTrackAt(i);
             const TrackInterpolate* was = written ? written->getTrack(track.getName()) : nullptr;
             if (!sameKeyframes(track.getKeyframes(), was ? was->getKeyframes() : none))
-                changed.emplace_back(&track, track.getKeyframes());
+                changed.push_back({name + ":" + track.getName(), &track, track.getKeyframes()});
         }
     }
     return changed;
+}
+
+// "2 tracks (glow:radius, logo:alpha)", the first few named.
+std::string countedNames(const KeptTracks& tracks) {
+    std::string text = std::to_string(tracks.size()) + (tracks.size() == 1 ? " track (" : " tracks (");
+    for (size_t i = 0; i < tracks.size() && i < namedTracks; ++i) text += (i ? ", " : "") + tracks[i].name;
+    if (tracks.size() > namedTracks) text += " and " + std::to_string(tracks.size() - namedTracks) + " more";
+    return text + ")";
 }
 
 }  // namespace
@@ -85,17 +101,23 @@ bool TimelineFile::apply(TrackContainer& live, const TrackStorage::TargetLookup&
 // the text was last read or saved.
 bool TimelineFile::applyEdited(const TrackContainer& edited, TrackContainer& live,
                                const TrackStorage::TargetLookup& lookup) {
-    const KeptTracks kept = lastText ? changedTracks(*lastText, live) : KeptTracks();
+    const KeptTracks keptTracks = lastText ? changedTracks(*lastText, live) : KeptTracks();
     if (!TrackUpdate::apply(edited, live, lookup)) {
         Log() << "Timeline '" << path << "' not applied: its start/stop keyframes do not alternate";
         return false;
     }
-    for (const auto& [track, keys] : kept) track->replaceKeyframes(keys);
-    if (!kept.empty()) {
-        Log() << "Timeline '" << path << "': the editor's keys stay in " << kept.size()
-              << (kept.size() == 1 ? " track" : " tracks") << " until the next save";
-    }
+    for (const KeptTrack& kept : keptTracks) kept.track->replaceKeyframes(kept.keys);
+    if (!keptTracks.empty())
+        Log() << "Timeline '" << path << "': the editor's keys stay in " << countedNames(keptTracks)
+              << " until the next save";
     return true;
+}
+
+std::vector<std::string> TimelineFile::unsavedTracks(const TrackContainer& live) const {
+    const TrackContainer noText;
+    std::vector<std::string> names;
+    for (const KeptTrack& track : changedTracks(lastText ? *lastText : noText, live)) names.push_back(track.name);
+    return names;
 }
 
 bool TimelineFile::start(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {

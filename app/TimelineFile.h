@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TrackContainer;
 
@@ -36,6 +37,11 @@ public:
     // one line saying what to do) when the file on disk holds a change the
     // demo has not taken. False, leaving the file as it was, on any failure.
     bool save(const TrackContainer& live);
+
+    // The live value tracks ("instance:track") whose keys no save has
+    // written: those that differ from the text last applied or saved, or
+    // every one when no text was applied.
+    std::vector<std::string> unsavedTracks(const TrackContainer& live) const;
 
     const std::string& getPath() const { return path; }
 

@@ -178,7 +178,12 @@ void VKNDemosys::run() {
 void VKNDemosys::drawFrame() {
     if (frameStartHook) frameStartHook();
     timer->update();
-    const uint32_t time = timer->getTime();
+    uint32_t time = timer->getTime();
+    if (holdAt && time > *holdAt) {
+        timer->pause();
+        timer->setTime(*holdAt);
+        time = timer->getTime();
+    }
     const uint32_t row = timer->getRow();
     const int32_t delta = timer->frameDelta(time);
     if (stopTime.getTotal() < time) quit = true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DataAnimationPool;
@@ -76,6 +77,10 @@ public:
     // The window's close button quits too (a development window); the
     // production's own window ignores it.
     void setCloseQuits(bool flag) { closeQuits = flag; }
+    // A development run holds at its end rather than quitting there: a frame
+    // whose time is past holdMs pauses the clock at holdMs (no later than the
+    // stop), so the last row stays on screen for as long as one works on it.
+    void setHoldAt(uint32_t holdMs) { holdAt = holdMs; }
 
     // Shutdown prints the resource report when set.
     void setVerbose(bool flag) { verbose = flag; }
@@ -120,6 +125,7 @@ private:
     bool error = false;
     bool verbose = false;
     bool closeQuits = false;
+    std::optional<uint32_t> holdAt;
     std::function<bool()> interruptCheck;
     std::function<void()> frameHook;
     std::function<void()> frameStartHook;

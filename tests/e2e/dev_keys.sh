@@ -49,6 +49,11 @@ press 0:08:000 160 Page_Up
 press 0:10:000 200 Home
 # Beyond the stop a seek stops at it; below the start it may go down to 0.
 press 0:20:000 400 Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down
+# Playing from the stop holds there: the development window stays open.
+xdotool key space
+sleep 0.7
+expect_caption "  0:20:000  row 400  .* fps  paused$"
+kill -0 $demo 2>/dev/null || { echo "the demo ended at its stop"; cat "$log"; exit 1; }
 press 0:08:000 160 Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up
 press 0:10:000 200 Home
 
@@ -68,10 +73,12 @@ held=$(time_row)
 sleep 0.7
 [ "$(time_row)" = "$held" ] || { echo "the time moved while paused: '$held' then '$(time_row)'"; exit 1; }
 
+# S saves the timeline; this script has none, and says so.
+xdotool key s
 xdotool key Escape
 wait $demo
 status=$?
 [ $status -eq 0 ] || { echo "halvane exited with $status"; cat "$log"; exit 1; }
-expect_in_order "[Development mode] one beat = 10 rows; keys: Space, Left/Right, PageUp/PageDown, Home, R, E, V, P, Escape" \
-  "[Shutting Down]" "[Application End]"
+expect_in_order "[Development mode] one beat = 10 rows; keys: Space, Left/Right, PageUp/PageDown, Home, R, E, V, P, S, Escape" \
+  "The script's paths name no tracks directory: no timeline to save" "[Shutting Down]" "[Application End]"
 echo "development keys: ok"

@@ -84,7 +84,7 @@ signalled() {
 
 signalled TERM 143 --files --no-launcher --windowed --size 320x180 forever.txt
 signalled TERM 143 --dev --size 320x180 forever.txt
-expect_in_order "[Development mode] one beat = 10 rows; keys: Space, Left/Right, PageUp/PageDown, Home, R, E, V, P, Escape" \
+expect_in_order "[Development mode] one beat = 10 rows; keys: Space, Left/Right, PageUp/PageDown, Home, R, E, V, P, S, Escape" \
   "The script plays no music, so the demo starts paused: Space runs the clock"
 signalled INT 130 --dev --size 320x180 forever.txt
 signalled CLOSE 0 --dev --size 320x180 forever.txt

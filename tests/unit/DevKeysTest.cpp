@@ -16,7 +16,7 @@ TEST(DevKeys, KeysAndTheirSteps) {
         {SDLK_PAGEDOWN, DevAction::Seek, 40},    {SDLK_HOME, DevAction::Restart, 0},
         {SDLK_r, DevAction::ReloadShaders, 0},   {SDLK_e, DevAction::ResetEffects, 0},
         {SDLK_v, DevAction::Report, 0},          {SDLK_p, DevAction::WritePackingScript, 0},
-        {SDLK_a, DevAction::None, 0},
+        {SDLK_s, DevAction::SaveTimeline, 0},    {SDLK_a, DevAction::None, 0},
         {SDLK_ESCAPE, DevAction::None, 0},
     };
     for (const auto& c : cases) {

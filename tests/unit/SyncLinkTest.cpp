@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -57,24 +58,37 @@ std::vector<uint8_t> rowMessage(uint8_t command, uint32_t track, uint32_t row) {
 // thread (the demo waits for it), then is driven by the test.
 class ScriptedEditor {
 public:
-    ScriptedEditor() {
+    ScriptedEditor() { listenOn(0); }
+    ~ScriptedEditor() {
+        if (answering.joinable()) answering.join();
+        if (client >= 0) close(client);
+        if (listener >= 0) close(listener);
+    }
+
+    // Port 0 takes a free port.
+    void listenOn(uint16_t wanted) {
         listener = socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(wanted);
         socklen_t length = sizeof address;
         bind(listener, reinterpret_cast<sockaddr*>(&address), length);
         listen(listener, 1);
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
     }
-    ~ScriptedEditor() {
-        if (answering.joinable()) answering.join();
-        if (client >= 0) close(client);
+    // The editor quits: its connection and its port close.
+    void quit() {
+        hangUp();
         close(listener);
+        listener = -1;
     }
 
     void answerGreeting(const std::string& answer = "hello, demo!") {
+        if (client >= 0) hangUp();
         answering = std::thread([this, answer] {
             client = accept(listener, nullptr, nullptr);
             // Each message leaves at once, as an editor's edits do.
@@ -160,6 +174,18 @@ protected:
         editor.send(data);
         usleep(20000);
         sync.update();
+    }
+
+    // Tries to link again at nowMs and on, one interval apart: a try waits
+    // only briefly for the greeting, which a loaded machine may not answer
+    // in time.
+    void relinkUntilLinked(uint32_t nowMs) {
+        for (int tries = 0; tries < 10 && !sync.isConnected(); ++tries) {
+            editor.answerGreeting();
+            sync.relink(nowMs + static_cast<uint32_t>(tries) * SyncLink::relinkIntervalMs);
+            editor.joinGreeting();
+        }
+        ASSERT_TRUE(sync.isConnected());
     }
 
     const std::vector<InterpolateKeyframe>& keys(const char* instance, const char* track) {
@@ -428,6 +454,156 @@ TEST_F(SyncLinkTest, KeysForUnknownTracksOrOfUnknownTypesAreIgnored) {
                           "Sync: deletion on unknown track 77 ignored\n");
     EXPECT_EQ(saves, 1) << "the messages after them are still followed";
     EXPECT_EQ(keys("glow", "radius")[0].value, 1.0f);
+}
+
+// The editor quits and is started again: the demo links again by itself,
+// trying quietly every relinkIntervalMs, and takes the keys it sends.
+TEST_F(SyncLinkTest, LinksAgainQuietlyWhenTheEditorComesBack) {
+    link();
+    editor.quit();
+    usleep(20000);
+    sync.update();
+    ASSERT_FALSE(sync.isConnected());
+
+    CaptureLog out;
+    const uint32_t interval = SyncLink::relinkIntervalMs;
+    for (uint32_t now : {0u, interval, 2 * interval, 2 * interval + 1}) {
+        sync.relink(now);
+        sync.update();
+    }
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_EQ(out.text(), "") << "a try that finds no editor says nothing";
+
+    editor.listenOn(editor.port);
+    sync.relink(3 * interval - 1);
+    EXPECT_FALSE(sync.isConnected()) << "no try before the interval is over";
+    relinkUntilLinked(3 * interval);
+    EXPECT_EQ(editor.trackRequests(3).size(), 3u) << "every track is requested again";
+    EXPECT_EQ(out.text(),
+              "Sync: linked again to the editor at 127.0.0.1:" + std::to_string(editor.port) + ", 3 tracks\n");
+    deliver(setKey(2, 7, 0.25f, 0));
+    ASSERT_EQ(keys("logo", "alpha").size(), 1u);
+    EXPECT_EQ(keys("logo", "alpha")[0].row, 7u) << "the editor's keys replace the track's again";
+    sync.relink(10 * interval);
+    EXPECT_EQ(editor.trackRequests(1).size(), 0u) << "a live link is left alone";
+}
+
+TEST_F(SyncLinkTest, ADemoStartedBeforeTheEditorLinksWhenItComesUp) {
+    const uint16_t port = editor.port;
+    close(editor.listener);
+    CaptureLog out;
+    EXPECT_FALSE(sync.connect("127.0.0.1", port));
+    editor.listenOn(port);
+    sync.relink(5000);
+    EXPECT_FALSE(sync.isConnected()) << "the first frame only starts the count";
+    relinkUntilLinked(5000 + SyncLink::relinkIntervalMs);
+    EXPECT_NE(out.text().find("Sync: linked again to the editor at 127.0.0.1:"), std::string::npos);
+}
+
+// A frame takes at most maxKeysPerFrame keys; a save waits until the keys
+// sent before it are in.
+TEST_F(SyncLinkTest, KeysAreCappedPerFrameAndTheRestComesNextFrame) {
+    link();
+    const int count = 1000;
+    std::vector<uint8_t> burst;
+    for (int row = 0; row < count; ++row) {
+        const auto key = setKey(1, static_cast<uint32_t>(row), static_cast<float>(row), 1);
+        burst.insert(burst.end(), key.begin(), key.end());
+    }
+    burst.push_back(5);
+    deliver(burst);
+    EXPECT_EQ(keys("glow", "strength").size(), static_cast<size_t>(SyncLink::maxKeysPerFrame));
+    EXPECT_EQ(saves, 0) << "the save comes after keys not taken yet";
+    int frames = 1;
+    while (keys("glow", "strength").size() < count && frames < 10) {
+        sync.update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, (count + SyncLink::maxKeysPerFrame - 1) / SyncLink::maxKeysPerFrame);
+    EXPECT_EQ(keys("glow", "strength").size(), static_cast<size_t>(count));
+    EXPECT_EQ(saves, 1) << "once the keys before it are in";
+    EXPECT_TRUE(sync.isConnected());
+}
+
+// Many saves and rows in one frame are one save and one seek, to the last row.
+TEST_F(SyncLinkTest, SavesAndRowsOfAFrameAreDoneOnce) {
+    link();
+    std::vector<uint8_t> data;
+    for (const auto& part : {setKey(0, 3, 1.0f, 1), bytes({5}), rowMessage(3, 0, 40), setKey(0, 6, 2.0f, 1),
+                             bytes({5, 5}), rowMessage(3, 0, 80), rowMessage(3, 0, 60), bytes({5})})
+        data.insert(data.end(), part.begin(), part.end());
+    const uint32_t seeks = clock.getSeekCount();
+    size_t keysAtSave = 0;
+    SyncLink counting(*tracks, clock, [&] {
+        ++saves;
+        keysAtSave = keys("glow", "radius").size();
+        return true;
+    });
+    editor.answerGreeting();
+    ASSERT_TRUE(counting.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    editor.send(data);
+    usleep(20000);
+    counting.update();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(keysAtSave, 2u) << "the save holds every key of the frame";
+    EXPECT_EQ(clock.getSeekCount(), seeks + 1);
+    EXPECT_EQ(clock.getRow(), 60u);
+}
+
+// A hostile or broken editor: 64 Ki saves and 2 Ki rows in one write are a
+// few frames' work, one save and one seek a frame at most.
+TEST_F(SyncLinkTest, AFloodOfSavesAndRowsIsWorkedOffInAFewFrames) {
+    link();
+    std::vector<uint8_t> flood(64 * 1024, 5);
+    const uint32_t lastRow = 2048;
+    for (uint32_t row = 1; row <= lastRow; ++row) {
+        const auto message = rowMessage(3, 0, row);
+        flood.insert(flood.end(), message.begin(), message.end());
+    }
+    // The socket may not hold it all at once: the editor writes from a thread.
+    std::atomic<bool> sent = false;
+    std::thread writer([&] {
+        editor.send(flood);
+        sent = true;
+    });
+    const uint32_t seeks = clock.getSeekCount();
+    int frames = 0;
+    int framesAfterSent = 0;
+    while (clock.getRow() != lastRow && frames < 500) {
+        const bool allSent = sent;
+        usleep(10000);
+        sync.update();
+        ++frames;
+        framesAfterSent += allSent ? 1 : 0;
+    }
+    writer.join();
+    EXPECT_EQ(clock.getRow(), lastRow);
+    EXPECT_LE(framesAfterSent, 3) << "once it is all sent, what is left is a frame or two of work";
+    EXPECT_GE(saves, 1);
+    EXPECT_LE(saves, frames);
+    EXPECT_LE(clock.getSeekCount() - seeks, static_cast<uint32_t>(frames));
+    EXPECT_TRUE(sync.isConnected());
+}
+
+// Keys still waiting when the editor hangs up are all taken: nothing more
+// comes to wait for.
+TEST_F(SyncLinkTest, KeysWaitingWhenTheEditorHangsUpAreAllTaken) {
+    link();
+    std::vector<uint8_t> burst;
+    for (uint32_t row = 0; row < 600; ++row) {
+        const auto key = setKey(1, row, 1.0f, 0);
+        burst.insert(burst.end(), key.begin(), key.end());
+    }
+    burst.push_back(5);
+    editor.send(burst);
+    editor.hangUp();
+    usleep(20000);
+    sync.update();
+    EXPECT_FALSE(sync.isConnected());
+    EXPECT_EQ(keys("glow", "strength").size(), 600u);
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(SyncLinkTest, ARefusedConnectionIsOneMessage) {

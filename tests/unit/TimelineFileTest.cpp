@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,12 +106,68 @@ TEST_F(TimelineFileSaveTest, AReloadKeepsTheTracksTheEditorChangedUntilTheNextSa
     EXPECT_EQ(radius().getKeyframes()[0].value, 1.0f);
     ASSERT_EQ(strength().getKeyframes().size(), 1u);
     EXPECT_EQ(strength().getKeyframes()[0].value, 5.0f) << "a track the editor left takes the text";
-    EXPECT_NE(out.text().find("the editor's keys stay in 1 track until the next save"), std::string::npos);
+    EXPECT_NE(out.text().find("the editor's keys stay in 1 track (glow:radius) until the next save"),
+              std::string::npos);
     ASSERT_TRUE(timeline.save(live));
     edit("instance glow priority 0\n  track radius\n    0 linear 8\n  track strength\n    0 hold 5\n");
     timeline.poll(live, nullptr);
     ASSERT_EQ(radius().getKeyframes().size(), 1u) << "after the save the text rules again";
     EXPECT_EQ(radius().getKeyframes()[0].value, 8.0f);
+}
+
+// The reload names the tracks whose keys it kept, the first eight of them.
+TEST(TimelineFileNames, AReloadNamesTheTracksItKept) {
+    const struct {
+        int changed;
+        std::string named;
+    } cases[] = {
+        {1, "1 track (set:t0)"},
+        {2, "2 tracks (set:t0, set:t1)"},
+        {8, "8 tracks (set:t0, set:t1, set:t2, set:t3, set:t4, set:t5, set:t6, set:t7)"},
+        {11, "11 tracks (set:t0, set:t1, set:t2, set:t3, set:t4, set:t5, set:t6, set:t7 and 3 more)"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "instance set priority 0\n";
+        for (int i = 0; i < 11; ++i) text += "  track t" + std::to_string(i) + "\n    0 hold 1\n";
+        ScratchDirectory scratch;
+        const std::filesystem::path path = scratch.write("timeline.txt", text);
+        TrackContainer live;
+        ASSERT_TRUE(TimelineParser().parse(text, live));
+        TimelineFile timeline(path.string());
+        {
+            CaptureLog quiet;
+            ASSERT_TRUE(timeline.start(live, nullptr));
+        }
+        EXPECT_TRUE(timeline.unsavedTracks(live).empty());
+        std::vector<std::string> changed;
+        for (int i = 0; i < c.changed; ++i) {
+            live.getTrackSet("set")->getTrack("t" + std::to_string(i))->addKeyframe({9, 2.0f, Hold});
+            changed.push_back("set:t" + std::to_string(i));
+        }
+        EXPECT_EQ(timeline.unsavedTracks(live), changed) << c.changed;
+        usleep(20000);
+        scratch.write("timeline.txt", text + "# a hand edit\n");
+        CaptureLog out;
+        timeline.poll(live, nullptr);
+        EXPECT_NE(out.text().find("Timeline '" + path.string() + "': the editor's keys stay in " + c.named +
+                                  " until the next save\n"),
+                  std::string::npos)
+            << out.text();
+    }
+}
+
+// Without a text applied (it did not parse at start) every track with keys
+// counts as unsaved: nothing says what the file holds of them.
+TEST(TimelineFileNames, WithoutATextEveryTrackWithKeysIsUnsaved) {
+    ScratchDirectory scratch;
+    const std::filesystem::path path = scratch.write("timeline.txt", "instance glow priority 0\n  track\n");
+    TrackContainer live;
+    ASSERT_TRUE(TimelineParser().parse("instance glow priority 0\n  track radius\n    0 hold 1\n  track strength\n",
+                                       live));
+    TimelineFile timeline(path.string());
+    CaptureLog quiet;
+    EXPECT_FALSE(timeline.start(live, nullptr));
+    EXPECT_EQ(timeline.unsavedTracks(live), std::vector<std::string>{"glow:radius"});
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The editor's unsaved keys kept at exit: an editor document beside the
+// timeline that editor-import takes back, written whole, never over an
+// earlier one.
+#include "../support/ScratchDirectory.h"
+#include "RecoveryFile.h"
+#include "time/EditorDocument.h"
+#include "time/TimelineParser.h"
+#include "time/TimelineWriter.h"
+#include "time/TrackContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string timelineText =
+    "# by hand\n"
+    "instance glow priority 0\n"
+    "  start 0 screen\n"
+    "  stop 100\n"
+    "  track radius\n"
+    "    0 easeout 1   # wide\n"
+    "  track strength\n"
+    "    0 hold 2\n"
+    "instance logo priority 1\n"
+    "  track alpha\n"
+    "    0 hold 0.5\n";
+
+// The live tracks: the timeline, then the editor's keys on glow:radius.
+TrackContainer editedTracks() {
+    TrackContainer live;
+    EXPECT_TRUE(TimelineParser().parse(timelineText, live));
+    TrackInterpolate& radius = *live.getTrackSet("glow")->getTrack("radius");
+    radius.addKeyframe({40, 0.125f, Quadratic});
+    radius.addKeyframe({80, 3.0f, Hold});
+    live.getTrackSet("logo")->getTrack("alpha")->removeKeyframe(0);
+    return live;
+}
+
+// What `trackc editor-import` does with a document.
+std::string imported(const std::string& document, const std::string& text) {
+    TrackContainer timeline;
+    EXPECT_TRUE(TimelineParser().parse(text, timeline));
+    EditorDocument read;
+    TrackContainer values;
+    EXPECT_TRUE(read.read(document)) << read.getError();
+    EXPECT_TRUE(read.values(timeline, values)) << read.getError();
+    TimelineWriter writer;
+    EXPECT_TRUE(writer.merge(text, values)) << writer.getError();
+    return writer.getText();
+}
+
+TEST(RecoveryFile, HoldsTheUnsavedTracksWhichEditorImportTakesBack) {
+    ScratchDirectory scratch;
+    const auto path = scratch.write("tracks/timeline.txt", timelineText);
+    RecoveryFile recovery(path.string());
+    const TrackContainer live = editedTracks();
+    ASSERT_TRUE(recovery.write(live, {"glow:radius", "logo:alpha"}, 101)) << recovery.getError();
+    EXPECT_EQ(recovery.getPath(), (scratch / "tracks/timeline-recovery.rocket").string());
+    EXPECT_EQ(recovery.getTimeline(), path.string());
+    const std::string document = ScratchDirectory::read(recovery.getPath());
+    EXPECT_EQ(document.rfind("<sync rows=\"101\">", 0), 0u);
+    EXPECT_EQ(document.find("glow:strength"), std::string::npos) << "only the unsaved tracks";
+    EXPECT_EQ(imported(document, timelineText),
+              "# by hand\ninstance glow priority 0\n  start 0 screen\n  stop 100\n  track radius\n"
+              "    0 easeout 1   # wide\n    40 quadratic 0.125\n    80 hold 3\n  track strength\n    0 hold 2\n"
+              "instance logo priority 1\n  track alpha\n")
+        << "the keys come back as the editor set them, the rest stays";
+    EXPECT_EQ(std::filesystem::status(recovery.getPath()).permissions(), std::filesystem::status(path).permissions());
+}
+
+TEST(RecoveryFile, AnEarlierRecoveryIsNeverReplaced) {
+    ScratchDirectory scratch;
+    const auto path = scratch.write("timeline.txt", timelineText);
+    const std::string first = scratch.write("timeline-recovery.rocket", "<sync rows=\"1\"/>").string();
+    const TrackContainer live = editedTracks();
+    RecoveryFile recovery(path.string());
+    ASSERT_TRUE(recovery.write(live, {"glow:radius"}, 101));
+    EXPECT_EQ(recovery.getPath(), (scratch / "timeline-recovery-2.rocket").string());
+    ASSERT_TRUE(recovery.write(live, {"glow:radius"}, 101));
+    EXPECT_EQ(recovery.getPath(), (scratch / "timeline-recovery-3.rocket").string());
+    EXPECT_EQ(ScratchDirectory::read(first), "<sync rows=\"1\"/>");
+    scratch.write("timeline-notes.txt", "");
+    const std::vector<std::string> expected = {(scratch / "timeline-recovery-2.rocket").string(),
+                                               (scratch / "timeline-recovery-3.rocket").string(), first};
+    EXPECT_EQ(recovery.existing(), expected);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left";
+        ++files;
+    }
+    EXPECT_EQ(files, 5u);
+}
+
+// The development tree links to the real timeline and is laid out again at
+// every start: the recovery goes beside the real file.
+TEST(RecoveryFile, GoesBesideTheRealFileOfALink) {
+    ScratchDirectory scratch;
+    const auto real = scratch.write("sources/tracks/timeline.txt", timelineText);
+    std::filesystem::create_directories(scratch / "dev/tracks");
+    std::filesystem::create_symlink(real, scratch / "dev/tracks/timeline.txt");
+    RecoveryFile recovery((scratch / "dev/tracks/timeline.txt").string());
+    ASSERT_TRUE(recovery.write(editedTracks(), {"glow:radius"}, 101));
+    EXPECT_EQ(recovery.getPath(), (scratch / "sources/tracks/timeline-recovery.rocket").string());
+    EXPECT_EQ(recovery.getTimeline(), real.string());
+    EXPECT_FALSE(std::filesystem::exists(scratch / "dev/tracks/timeline-recovery.rocket"));
+}
+
+TEST(RecoveryFile, AMissingTimelineIsAFailureThatSaysSo) {
+    ScratchDirectory scratch;
+    RecoveryFile missing((scratch / "none/timeline.txt").string());
+    EXPECT_FALSE(missing.write(editedTracks(), {"glow:radius"}, 101));
+    EXPECT_NE(missing.getError().find("cannot find the timeline '" + (scratch / "none/timeline.txt").string() + "'"),
+              std::string::npos)
+        << missing.getError();
+    EXPECT_TRUE(missing.existing().empty());
+}
+
+}  // namespace
