@@ -46,7 +46,8 @@ void DevMode::attach() {
         timeline->start(*VKNDemosys::tracks, findTarget);
     }
     if (!syncHost.empty()) {
-        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer, [this] { return saveTimeline(); });
+        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer,
+                                          [this](SyncLink::EditorSave& keys) { return saveTimeline(keys); });
         sync->setRange(VKNDemosys::scriptStart().getTotal(), endTime());
         sync->connect(syncHost, syncPort);
     }
@@ -60,12 +61,12 @@ void DevMode::attach() {
         Log() << "The script plays no music, so the demo starts paused: Space runs the clock";
 }
 
-bool DevMode::saveTimeline() {
+bool DevMode::saveTimeline(SyncLink::EditorSave& keys) {
     if (!timeline) {
         Log() << "The script's paths name no tracks directory: no timeline to save";
         return false;
     }
-    return timeline->save(*VKNDemosys::tracks);
+    return timeline->save(*VKNDemosys::tracks, keys.base, keys.theirs, keys.refused);
 }
 
 void DevMode::detach() {

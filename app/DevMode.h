@@ -34,7 +34,7 @@ public:
 
 private:
     void onFrameStart();
-    bool saveTimeline();
+    bool saveTimeline(SyncLink::EditorSave& keys);
     void onKey(int key);
     void seekTo(uint32_t timeMs);
     static void writePackingScript(const ResourceLoader& loader);
