@@ -159,30 +159,33 @@ TEST(EditorDocumentTest, NamesAndMalformedDocumentsAreRefusedWithAMessage) {
 // that is no finite number, a row after the editor's last) leaves the
 // timeline's key at that row as it was, with a note.
 TEST(EditorDocumentTest, AKeyThatCannotBeTakenLeavesTheTimelinesKeyWithANote) {
-    const auto timeline = parsed("instance a priority 0\n  track x\n    1 hold 5\n");
     const struct {
-        const char* key;
+        uint32_t row;
+        const char* value;
+        int type;
         const char* note;
     } cases[] = {
-        {"row=\"1\" value=\"2\" interpolation=\"7\"", "key at row 1 of a:x not taken, of unknown type 7"},
-        {"row=\"1\" value=\"nan\" interpolation=\"0\"", "key at row 1 of a:x not taken, its value nan is not a finite number"},
-        {"row=\"1\" value=\"inf\" interpolation=\"0\"", "key at row 1 of a:x not taken, its value inf is not a finite number"},
-        {"row=\"1\" value=\"-inf\" interpolation=\"0\"", "key at row 1 of a:x not taken, its value -inf is not a finite number"},
-        {"row=\"100\" value=\"2\" interpolation=\"0\"", "key at row 100 of a:x not taken, its row is after the last row 99"},
-        {"row=\"2147483648\" value=\"2\" interpolation=\"0\"",
-         "key at row 2147483648 of a:x not taken, its row is after the last row 99"},
+        {1, "2", 7, "key at row 1 of a:x not taken, of unknown type 7"},
+        {1, "nan", 0, "key at row 1 of a:x not taken, its value nan is not a finite number"},
+        {1, "inf", 1, "key at row 1 of a:x not taken, its value inf is not a finite number"},
+        {1, "-inf", 0, "key at row 1 of a:x not taken, its value -inf is not a finite number"},
+        {100, "2", 0, "key at row 100 of a:x not taken, its row is after the last row 99"},
+        {2147483648u, "2", 0, "key at row 2147483648 of a:x not taken, its row is after the last row 99"},
     };
     for (const auto& c : cases) {
+        const std::string row = std::to_string(c.row);
+        const auto timeline = parsed("instance a priority 0\n  track x\n    " + row + " hold 5\n");
         EditorDocument document;
         TrackContainer values;
-        ASSERT_TRUE(document.read(std::string("<sync rows=\"100\"><track name=\"a:x\"><key ") + c.key +
-                                  "/><key row=\"2\" value=\"2\" interpolation=\"0\"/></track></sync>"));
+        ASSERT_TRUE(document.read("<sync rows=\"100\"><track name=\"a:x\"><key row=\"" + row + "\" value=\"" +
+                                  c.value + "\" interpolation=\"" + std::to_string(c.type) +
+                                  "\"/><key row=\"2\" value=\"2\" interpolation=\"0\"/></track></sync>"));
         ASSERT_TRUE(document.values(*timeline, nullptr, values));
-        const auto& keys = values.getTrackSet("a")->getTrack("x")->getKeyframes();
-        ASSERT_EQ(keys.size(), 2u) << c.key;
-        EXPECT_EQ(keys[0].row, 1u) << c.key;
-        EXPECT_EQ(keys[0].value, 5.0f) << "the timeline's key stays: " << c.key;
-        EXPECT_EQ(keys[0].interpolation, Hold) << c.key;
+        const TrackInterpolate& track = *values.getTrackSet("a")->getTrack("x");
+        ASSERT_EQ(track.getKeyframes().size(), 2u) << c.note;
+        ASSERT_NE(track.findKeyframe(c.row), nullptr) << c.note;
+        EXPECT_EQ(track.findKeyframe(c.row)->value, 5.0f) << "the timeline's key stays: " << c.note;
+        EXPECT_EQ(track.findKeyframe(c.row)->interpolation, Hold) << c.note;
         EXPECT_EQ(document.getNotes(), std::string(c.note) + "; the timeline's key there stays as it was\n");
     }
 }
