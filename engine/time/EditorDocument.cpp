@@ -230,9 +230,13 @@ bool EditorDocument::values(const TrackContainer& timeline, const TrackContainer
             const InterpolateKeyframe* was = timelineTrack ? timelineTrack->findKeyframe(key.row) : nullptr;
             const InterpolateKeyframe* exported = baseTrack ? baseTrack->findKeyframe(key.row) : nullptr;
             InterpolateKeyframe keyframe;
-            std::string why = EditorKeys::refusal(key.row, key.value, lastRow());
-            if (why.empty() && !EditorKeys::keyframeOf(key.row, key.value, key.type, exported, was, keyframe))
+            std::string why;
+            if (!EditorKeys::keyframeOf(key.row, key.value, key.type, exported, was, keyframe)) {
                 why = "of unknown type " + std::to_string(key.type);
+            } else if (!(was && timeline_text::sameKeyframe(keyframe, *was))) {
+                // A key the timeline holds as it is changes nothing, whatever it holds.
+                why = EditorKeys::refusal(key.row, key.value, lastRow());
+            }
             if (why.empty()) {
                 target.addKeyframe(keyframe);
                 continue;

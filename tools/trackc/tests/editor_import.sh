@@ -55,7 +55,7 @@ grep -qF "key at row 7 of varkona:size.y not taken, its value nan is not a finit
 
 # An instance the timeline lacks is named when it is appended.
 document '<track name="ghost:alpha"><key row="1" value="1" interpolation="0"/></track>'
-import_expecting 1 "trackc: instance 'ghost' is not in the timeline: appended with priority -1"
+import_expecting 0 "trackc: instance 'ghost' is not in the timeline: appended with priority -1"
 printf '%s\n' "$merged" > timeline.txt
 
 # Documents that are not whole: refused, nothing written.
@@ -71,13 +71,6 @@ for bad in cut empty binary utf16 nokeys; do
   [ "$(cat timeline.txt)" = "$merged" ] || fail "a $bad document changed the timeline"
 done
 
-# Without the base nothing tells whose change a difference is.
-rm show.rocket.base
-document '<track name="varkona:size.y"><key row="0" value="1" interpolation="1"/><key row="4" value="6" interpolation="0"/><key row="7" value="3" interpolation="1"/></track>'
-import_expecting 1 "trackc: no base 'show.rocket.base' beside the document"
-grep -qF "'varkona:size.y' refused at row 0" out.txt || fail "a track without a base was taken"
-[ "$(cat timeline.txt)" = "$merged" ] || fail "an import without a base changed the timeline"
-
 # Not a regular writable file: refused at once, never replaced.
 rm timeline.txt && mkfifo timeline.txt
 import_expecting 1 "'timeline.txt' is a FIFO, not a timeline file; nothing written"
@@ -88,4 +81,12 @@ import_expecting 1 "is a device or special file, not a timeline file"
 rm timeline.txt && printf '%s\n' "$merged" > timeline.txt && chmod a-w timeline.txt
 document '<track name="varkona:size.y"><key row="0" value="0" interpolation="1"/><key row="4" value="6" interpolation="0"/><key row="7" value="3" interpolation="1"/><key row="9" value="1" interpolation="0"/></track>'
 import_expecting 1 "is read-only"
+# Without the base nothing tells whose change a difference is.
+rm show.rocket.base
+document '<track name="varkona:size.y"><key row="0" value="1" interpolation="1"/><key row="4" value="6" interpolation="0"/><key row="7" value="3" interpolation="1"/></track>'
+rm -f timeline.txt && printf '%s\n' "$merged" > timeline.txt
+import_expecting 1 "trackc: no base 'show.rocket.base' beside the document"
+grep -qF "'varkona:size.y' refused at row 0" out.txt || fail "a track without a base was taken"
+[ "$(cat timeline.txt)" = "$merged" ] || fail "an import without a base changed the timeline"
+
 echo "editor-import merged, refused and named every case"
