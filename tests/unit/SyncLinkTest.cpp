@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -389,6 +390,20 @@ TEST_F(SyncLinkTest, KeysAfterTheShowsLastRowAreRefusedWithOneMessagePerTrack) {
     EXPECT_EQ(keys("glow", "radius")[1].row, 100u) << "the last row itself takes keys";
     ASSERT_EQ(keys("glow", "strength").size(), 1u);
     EXPECT_EQ(keys("glow", "strength")[0].row, 5u);
+}
+
+// The same rule as an import: a value that is no finite number is not taken.
+TEST_F(SyncLinkTest, KeysThatAreNotFiniteNumbersAreRefused) {
+    link();
+    CaptureLog out;
+    std::vector<uint8_t> data = setKey(0, 4, std::numeric_limits<float>::quiet_NaN(), 1);
+    const std::vector<uint8_t> infinite = setKey(1, 5, std::numeric_limits<float>::infinity(), 0);
+    data.insert(data.end(), infinite.begin(), infinite.end());
+    deliver(data);
+    EXPECT_EQ(out.text(), "Sync: key at row 4 of glow:radius not taken, its value nan is not a finite number\n"
+                          "Sync: key at row 5 of glow:strength not taken, its value inf is not a finite number\n");
+    EXPECT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(keys("glow", "strength").size(), 0u);
 }
 
 TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
