@@ -77,6 +77,26 @@ void TimelineMerge::count(const Keys& before, const Keys& after) {
     counts.removed += was.size();
 }
 
+void TimelineMerge::refuse(const std::string& instance, const TrackInterpolate& track, uint32_t row, bool hasBase) {
+    const std::string full = instance + ":" + track.getName();
+    const TrackSet* set = ours->getTrackSet(instance);
+    const TrackInterpolate* mine = set ? set->getTrack(track.getName()) : nullptr;
+    refused.push_back(full);
+    conflicts.push_back("'" + full + "' refused at row " + std::to_string(row) + ": the editor has " +
+                        describe(track.findKeyframe(row)) + ", the file " +
+                        describe(mine ? mine->findKeyframe(row) : nullptr) +
+                        (hasBase ? ", and both changed it" : ", and there is no base to tell which changed"));
+}
+
+void TimelineMerge::take(const std::string& instance, const std::string& track, const Keys& keys) {
+    if (!ours->getTrackSet(instance) && !keys.empty() && (newInstances.empty() || newInstances.back() != instance))
+        newInstances.push_back(instance);
+    if (!merged->getTrackSet(instance)) merged->addTrackSet(std::make_unique<TrackSet>(instance));
+    auto written = std::make_unique<TrackInterpolate>(track);
+    written->replaceKeyframes(keys);
+    merged->getTrackSet(instance)->addTrack(std::move(written));
+}
+
 bool TimelineMerge::merge(const std::string& text, const TrackContainer* base, const TrackContainer& theirs) {
     ours = std::make_unique<TrackContainer>();
     merged = std::make_unique<TrackContainer>();
@@ -101,24 +121,11 @@ bool TimelineMerge::merge(const std::string& text, const TrackContainer* base, c
             uint32_t row = 0;
             if (!mergeTrack(base ? (baseKeys ? baseKeys : &none) : nullptr, oursKeys ? *oursKeys : none,
                             track.getKeyframes(), out, row)) {
-                const std::string full = instance + ":" + name;
-                const InterpolateKeyframe* mine = nullptr;
-                if (oursKeys) mine = ours->getTrackSet(instance)->getTrack(name)->findKeyframe(row);
-                refused.push_back(full);
-                conflicts.push_back("'" + full + "' refused at row " + std::to_string(row) + ": the editor has " +
-                                    describe(track.findKeyframe(row)) + ", the file " + describe(mine) +
-                                    (base ? ", and both changed it" : ", and there is no base to tell which changed"));
+                refuse(instance, track, row, base != nullptr);
                 continue;
             }
             count(oursKeys ? *oursKeys : none, out);
-            if (!ours->getTrackSet(instance) && !out.empty() &&
-                (newInstances.empty() || newInstances.back() != instance)) {
-                newInstances.push_back(instance);
-            }
-            if (!merged->getTrackSet(instance)) merged->addTrackSet(std::make_unique<TrackSet>(instance));
-            auto written = std::make_unique<TrackInterpolate>(name);
-            written->replaceKeyframes(out);
-            merged->getTrackSet(instance)->addTrack(std::move(written));
+            take(instance, name, out);
         }
     }
     TimelineWriter writer;

@@ -19,6 +19,7 @@
 #include "time/InterpolateKeyframe.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ public:
 
 private:
     void count(const std::vector<InterpolateKeyframe>& before, const std::vector<InterpolateKeyframe>& after);
+    void refuse(const std::string& instance, const TrackInterpolate& track, uint32_t row, bool hasBase);
+    void take(const std::string& instance, const std::string& track, const std::vector<InterpolateKeyframe>& keys);
 
     std::unique_ptr<TrackContainer> ours;
     std::unique_ptr<TrackContainer> merged;
