@@ -51,7 +51,8 @@ void DevMode::attach() {
         nameRecoveryFiles();
     }
     if (!syncHost.empty()) {
-        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer, [this] { return saveTimeline(); });
+        sync = std::make_unique<SyncLink>(*VKNDemosys::tracks, *VKNDemosys::timer,
+                                          [this](SyncLink::EditorSave& keys) { return saveEditorKeys(keys); });
         sync->setRange(VKNDemosys::scriptStart().getTotal(), endTime());
         sync->connect(syncHost, syncPort);
     }
@@ -66,12 +67,24 @@ void DevMode::attach() {
         Log() << "The script plays no music, so the demo starts paused: Space runs the clock";
 }
 
+// The S key: the editor's keys, merged as its own save request merges them.
+// Without an editor the timeline text already holds every key the demo plays.
 bool DevMode::saveTimeline() {
     if (!timeline) {
         Log() << "The script's paths name no tracks directory: no timeline to save";
         return false;
     }
-    return timeline->save(*VKNDemosys::tracks);
+    if (sync) return sync->saveNow();
+    Log() << "Timeline '" << timeline->getPath() << "' holds every key the demo plays: nothing to save";
+    return true;
+}
+
+bool DevMode::saveEditorKeys(SyncLink::EditorSave& keys) {
+    if (!timeline) {
+        Log() << "The script's paths name no tracks directory: no timeline to save";
+        return false;
+    }
+    return timeline->save(*VKNDemosys::tracks, keys.base, keys.theirs, keys.refused);
 }
 
 void DevMode::detach() {
@@ -103,7 +116,7 @@ void DevMode::keepUnsavedKeys() const {
         static_cast<uint64_t>(VKNDemosys::scriptStop().getTotal()) * VKNDemosys::tracks->getRowRate() / 1000;
     const auto rows = static_cast<uint32_t>(std::min<uint64_t>(stopRow + 1, UINT32_MAX));
     RecoveryFile recovery(timeline->getPath());
-    if (!recovery.write(*VKNDemosys::tracks, unsaved, rows)) {
+    if (!recovery.write(*VKNDemosys::tracks, unsaved, rows, timeline->savedKeys())) {
         Log() << "The editor's keys in " << tracks << " were not saved, and cannot be kept: " << recovery.getError();
         return;
     }

@@ -36,6 +36,7 @@ public:
 private:
     void onFrameStart();
     bool saveTimeline();
+    bool saveEditorKeys(SyncLink::EditorSave& keys);
     void nameRecoveryFiles() const;
     void keepUnsavedKeys() const;
     void onKey(int key);

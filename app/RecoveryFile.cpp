@@ -1,6 +1,7 @@
 #include "RecoveryFile.h"
 
 #include "time/EditorDocument.h"
+#include "time/TimelinePrinter.h"
 #include "time/TrackContainer.h"
 
 #include <fcntl.h>
@@ -89,7 +90,8 @@ std::string RecoveryFile::document(const TrackContainer& live, const std::vector
     return out.getText();
 }
 
-bool RecoveryFile::write(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows) {
+bool RecoveryFile::write(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows,
+                         const TrackContainer& saved) {
     errno = 0;
     path.clear();
     if (!located) return false;
@@ -97,9 +99,26 @@ bool RecoveryFile::write(const TrackContainer& live, const std::vector<std::stri
     if (text.empty()) return false;
     std::string temporary;
     if (!writeTemporary(text, temporary)) return false;
-    const bool published = publish(temporary);
-    if (!published) ::unlink(temporary.c_str());
-    return published;
+    if (!publish(temporary)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return writeBase(saved);
+}
+
+// The base has the name of the recovery file, which is new, so nothing of
+// the user's is replaced.
+bool RecoveryFile::writeBase(const TrackContainer& saved) {
+    const std::string text = "# The keys " + std::filesystem::path(timeline).filename().string() +
+                             " held when the demo last read or saved it: editor-import takes from " +
+                             std::filesystem::path(path).filename().string() + " only what differs from them.\n" +
+                             TimelinePrinter::print(saved);
+    std::string temporary;
+    if (!writeTemporary(text, temporary)) return false;
+    if (::rename(temporary.c_str(), (path + ".base").c_str()) == 0) return true;
+    fail("cannot rename '" + temporary + "' to '" + path + ".base'");
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 bool RecoveryFile::writeTemporary(const std::string& text, std::string& temporary) {

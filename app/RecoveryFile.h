@@ -8,7 +8,10 @@
 // The file appears whole or not at all: it is written to a temporary file in
 // the same folder, synced, and renamed to its name. An earlier recovery file
 // is never replaced; a later one takes the next number
-// ("timeline-recovery-2.rocket").
+// ("timeline-recovery-2.rocket"). Beside it, "<file>.base" holds the keys the
+// timeline text held when the demo last read or saved it, the base that
+// editor-import merges the recovered keys against, so a hand edit made to
+// the timeline since is kept and not reverted.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +26,10 @@ public:
     explicit RecoveryFile(const std::string& timelinePath);
 
     // Writes the named value tracks ("instance:track") of live with all their
-    // keys, for an editor that shows `rows` rows; false with getError().
-    bool write(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows);
+    // keys, for an editor that shows `rows` rows, and the base beside it from
+    // saved (the keys the text held); false with getError().
+    bool write(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows,
+               const TrackContainer& saved);
     // The recovery files beside the timeline, in name order.
     std::vector<std::string> existing() const;
 
@@ -38,6 +43,7 @@ private:
     std::string document(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows);
     bool writeTemporary(const std::string& text, std::string& temporary);
     bool publish(const std::string& temporary);
+    bool writeBase(const TrackContainer& saved);
     bool fail(const std::string& what);
 
     bool located = false;

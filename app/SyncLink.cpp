@@ -4,17 +4,36 @@
 
 #include "core/Log.h"
 #include "time/EditorKeys.h"
+#include "time/TimelineMerge.h"
+#include "time/TimelineText.h"
 #include "time/Timer.h"
-#include "time/TrackContainer.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
-SyncLink::SyncLink(TrackContainer& tracks, Timer& clock, std::function<bool()> save)
+namespace {
+
+bool sameKeys(const TrackInterpolate& a, const TrackInterpolate& b) {
+    return std::equal(a.getKeyframes().begin(), a.getKeyframes().end(), b.getKeyframes().begin(),
+                      b.getKeyframes().end(), timeline_text::sameKeyframe);
+}
+
+void addTrack(TrackContainer& into, const std::string& instance, const TrackInterpolate& track) {
+    if (!into.getTrackSet(instance)) into.addTrackSet(std::make_unique<TrackSet>(instance));
+    auto copy = std::make_unique<TrackInterpolate>(track.getName());
+    copy->replaceKeyframes(track);
+    into.getTrackSet(instance)->addTrack(std::move(copy));
+}
+
+}  // namespace
+
+SyncLink::SyncLink(TrackContainer& tracks, Timer& clock, SaveFunction save)
     : tracks(tracks), clock(clock), save(std::move(save)) {}
 
 void SyncLink::collectTracks() {
     names.clear();
+    instances.clear();
     byIndex.clear();
     for (const auto& [instance, set] : tracks.getSets()) {
         for (int i = 0; i < set->getTrackCount(); ++i) {
@@ -25,11 +44,14 @@ void SyncLink::collectTracks() {
                 continue;
             }
             names.push_back(name);
+            instances.push_back(instance);
             byIndex.push_back(&track);
         }
     }
     fromEditor.assign(byIndex.size(), false);
     timelineKeys.assign(byIndex.size(), TrackInterpolate(""));
+    base.assign(byIndex.size(), TrackInterpolate(""));
+    editorKeys.assign(byIndex.size(), TrackInterpolate(""));
 
     refusedLate.assign(byIndex.size(), false);
 }
@@ -71,6 +93,7 @@ bool SyncLink::connect(const std::string& editorHost, uint16_t editorPort) {
         return false;
     }
     Log() << "Sync: linked to the editor at " << host << ":" << port << ", " << names.size() << " tracks";
+    linking = true;
     return true;
 }
 
@@ -88,6 +111,7 @@ void SyncLink::relink(uint32_t nowMs) {
         connection.close();
         return;
     }
+    linking = true;
     Log() << "Sync: linked again to the editor at " << host << ":" << port << ", " << names.size() << " tracks";
 }
 
@@ -102,11 +126,14 @@ void SyncLink::drop(const std::string& why) {
 // since nothing more will come.
 void SyncLink::update() {
     if (!connection.isOpen()) return;
+    const size_t had = pending.size();
     // A backlog is left in the socket, which then holds the editor back.
     const bool open = pending.size() >= maxBytesPerFrame || connection.receive(pending, maxBytesPerFrame);
+    const bool arrived = pending.size() > had;
     const bool valid = applyPending(open ? maxKeysPerFrame : INT_MAX);
     finishFrame();
     if (!valid) return;
+    if (linking && !arrived && pending.empty()) finishLinking();
     if (!open) {
         const std::string why = connection.getError();
         drop(pending.empty() ? why : why + " in the middle of a message");
@@ -146,7 +173,7 @@ bool SyncLink::applyPending(int keyLimit) {
 void SyncLink::finishFrame() {
     if (rowRequested) setRow(requestedRow);
     rowRequested = false;
-    if (saveRequested && save) save();
+    if (saveRequested) saveNow();
     saveRequested = false;
 }
 
@@ -169,25 +196,89 @@ void SyncLink::setKey(const sync_protocol::Message& message) {
         Log() << "Sync: key for unknown track " << message.track << " ignored";
         return;
     }
-    TrackInterpolate& track = *byIndex[message.track];
-    TrackInterpolate& timeline = timelineKeys[message.track];
+    const uint32_t index = message.track;
+    const TrackInterpolate& timeline = fromEditor[index] ? timelineKeys[index] : *byIndex[index];
     InterpolateKeyframe keyframe;
-    const InterpolateKeyframe* was = (fromEditor[message.track] ? timeline : track).findKeyframe(message.row);
-    if (!EditorKeys::keyframeOf(message.row, message.value, message.keyType, was, keyframe)) {
-        Log() << "Sync: key of unknown type " << static_cast<int>(message.keyType) << " on "
-              << names[message.track] << " ignored";
+    if (!EditorKeys::keyframeOf(message.row, message.value, message.keyType, base[index].findKeyframe(message.row),
+                                timeline.findKeyframe(message.row), keyframe)) {
+        Log() << "Sync: key of unknown type " << static_cast<int>(message.keyType) << " on " << names[index]
+              << " ignored";
         return;
     }
+    const std::string why = EditorKeys::refusal(message.row, message.value, lastRow());
     if (message.row > lastRow()) {
-        refuseLateKey(message.track);
+        refuseLateKey(index);
         return;
     }
-    if (!fromEditor[message.track]) {
-        timeline.replaceKeyframes(track);
-        track.replaceKeyframes(std::vector<InterpolateKeyframe>{});
-        fromEditor[message.track] = true;
+    if (!why.empty()) {
+        Log() << "Sync: key at row " << message.row << " of " << names[index] << " not taken, " << why;
+        return;
     }
-    track.addKeyframe(keyframe);
+    editorKeys[index].addKeyframe(keyframe);
+    if (linking) {
+        base[index].addKeyframe(keyframe);
+        return;
+    }
+    remerge(index);
+}
+
+void SyncLink::remerge(uint32_t index) {
+    if (!fromEditor[index]) {
+        timelineKeys[index].replaceKeyframes(*byIndex[index]);
+        fromEditor[index] = true;
+    }
+    std::vector<InterpolateKeyframe> keys;
+    uint32_t conflictRow = 0;
+    if (!TimelineMerge::mergeTrack(&base[index].getKeyframes(), timelineKeys[index].getKeyframes(),
+                                   editorKeys[index].getKeyframes(), keys, conflictRow)) {
+        keys = editorKeys[index].getKeyframes();
+    }
+    byIndex[index]->replaceKeyframes(keys);
+}
+
+// What the editor holds is in: say where it differs from the timeline, or
+// that it holds nothing, which means it has not opened the timeline's document.
+void SyncLink::finishLinking() {
+    linking = false;
+    std::vector<std::string> differing;
+    bool holdsKeys = false;
+    for (size_t i = 0; i < byIndex.size(); ++i) {
+        holdsKeys = holdsKeys || !editorKeys[i].getKeyframes().empty();
+        if (!editorKeys[i].getKeyframes().empty() && !sameKeys(editorKeys[i], *byIndex[i])) differing.push_back(names[i]);
+    }
+    if (!holdsKeys) {
+        Log() << "Sync: the editor holds no keys, so it has not opened the timeline's document: open the one "
+              << "tools/dev.sh --sync exported (build/editor/timeline.rocket, File > Open) to see the timeline's keys; "
+              << "keys set without it are added to the timeline's";
+        return;
+    }
+    if (differing.empty()) return;
+    std::string named;
+    for (size_t i = 0; i < differing.size() && i < 3; ++i) named += (i ? ", " : "") + differing[i];
+    if (differing.size() > 3) named += ", ...";
+    Log() << "Sync: the editor's keys differ from the timeline's in " << differing.size()
+          << (differing.size() == 1 ? " track (" : " tracks (") << named
+          << "): its document is older or newer than the timeline; the demo plays the timeline's keys, and a save "
+          << "writes only what is changed in the editor from now on";
+}
+
+bool SyncLink::saveNow() {
+    if (!save) return false;
+    EditorSave keys;
+    for (size_t i = 0; i < byIndex.size(); ++i) {
+        TrackInterpolate named(byIndex[i]->getName());
+        named.replaceKeyframes(base[i]);
+        addTrack(keys.base, instances[i], named);
+        named.replaceKeyframes(editorKeys[i]);
+        addTrack(keys.theirs, instances[i], named);
+    }
+    if (!save(keys)) return false;
+    for (size_t i = 0; i < byIndex.size(); ++i) {
+        if (std::find(keys.refused.begin(), keys.refused.end(), names[i]) != keys.refused.end()) continue;
+        base[i].replaceKeyframes(editorKeys[i]);
+        fromEditor[i] = false;
+    }
+    return true;
 }
 
 // The show stops at its last row: a key after it would never be shown, yet a
@@ -203,7 +294,18 @@ void SyncLink::deleteKey(const sync_protocol::Message& message) {
         Log() << "Sync: deletion on unknown track " << message.track << " ignored";
         return;
     }
-    byIndex[message.track]->removeKeyframe(message.row);
+    const uint32_t index = message.track;
+    // A key the editor deletes is one it held, even when it did not say so.
+    const TrackInterpolate& timeline = fromEditor[index] ? timelineKeys[index] : *byIndex[index];
+    const InterpolateKeyframe* held = timeline.findKeyframe(message.row);
+    if (!editorKeys[index].findKeyframe(message.row) && !base[index].findKeyframe(message.row) && held)
+        base[index].addKeyframe(*held);
+    editorKeys[index].removeKeyframe(message.row);
+    if (linking) {
+        base[index].removeKeyframe(message.row);
+        return;
+    }
+    remerge(index);
 }
 
 // A row outside the show's range moves the demo to the range's nearest end;

@@ -6,8 +6,16 @@
 //
 // Editor key types become interpolations as EditorKeys says: a key the editor
 // got from the exported document and sends back unchanged keeps the
-// timeline's keyframe. A track the editor sends keys for takes the editor's
-// keys in place of its own.
+// timeline's keyframe.
+//
+// The keys the editor sends right after linking (its answer to the track
+// requests, before the first frame in which nothing arrives) are what it
+// holds: the base of the three-way merge (TimelineMerge) that a save makes,
+// nothing for a track it shows empty. They change nothing in the demo; the
+// tracks where they differ from the timeline are named once. From then on a
+// track plays the merge of the base, the timeline's keys and the editor's, so
+// a key typed into a track the editor showed empty adds to the timeline's
+// keys. After a save the base of every track saved is what the editor held.
 //
 // Anything wrong with the link (refused, dropped, a message that makes no
 // sense) is one message; the demo then plays on with the tracks as they are,
@@ -21,6 +29,7 @@
 
 #include "SyncConnection.h"
 #include "SyncProtocol.h"
+#include "time/TrackContainer.h"
 #include "time/TrackInterpolate.h"
 
 #include <cstdint>
@@ -30,12 +39,21 @@
 #include <vector>
 
 class Timer;
-class TrackContainer;
 
 class SyncLink {
 public:
+    // What a save is given, per track the editor holds ("instance", "track"):
+    // the keys it started from and the keys it holds now. The save answers
+    // with the tracks it refused ("instance:track"), whose base stays.
+    struct EditorSave {
+        TrackContainer base;
+        TrackContainer theirs;
+        std::vector<std::string> refused;
+    };
     // save writes the timeline text and says whether it did.
-    SyncLink(TrackContainer& tracks, Timer& clock, std::function<bool()> save);
+    using SaveFunction = std::function<bool(EditorSave&)>;
+
+    SyncLink(TrackContainer& tracks, Timer& clock, SaveFunction save);
 
     // The times the editor may move the demo to: the script's start to where
     // the show stops. Keys after the last row of that range are refused, with
@@ -50,6 +68,8 @@ public:
     // Once a frame, before the clock is read.
     void update();
     bool isConnected() const { return connection.isOpen(); }
+    // Saves the editor's keys now (the editor's Remote Export asks for it).
+    bool saveNow();
 
     const std::vector<std::string>& getTrackNames() const { return names; }
 
@@ -71,6 +91,9 @@ private:
     void finishFrame();
     void handle(const sync_protocol::Message& message);
     void setKey(const sync_protocol::Message& message);
+    void finishLinking();
+    // The track's keys: the merge of the base, the timeline's and the editor's.
+    void remerge(uint32_t track);
     void refuseLateKey(uint32_t track);
     uint32_t lastRow() const;
     void deleteKey(const sync_protocol::Message& message);
@@ -81,14 +104,20 @@ private:
 
     TrackContainer& tracks;
     Timer& clock;
-    std::function<bool()> save;
+    SaveFunction save;
     SyncConnection connection;
     std::vector<std::string> names;
+    std::vector<std::string> instances;
     std::vector<TrackInterpolate*> byIndex;
-    // Whether the editor has sent keys for each track on this connection.
+    // Whether the editor has changed keys of each track on this connection.
     std::vector<bool> fromEditor;
-    // The keys each track held when the editor's first key replaced them.
+    // The timeline's keys of each track when the editor first changed one.
     std::vector<TrackInterpolate> timelineKeys;
+    // What the editor held when it linked, then at the last save; and now.
+    std::vector<TrackInterpolate> base;
+    std::vector<TrackInterpolate> editorKeys;
+    // The editor is still sending what it holds.
+    bool linking = false;
 
     // Whether a key after the last row was refused on each track.
     std::vector<bool> refusedLate;

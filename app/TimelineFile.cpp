@@ -1,16 +1,15 @@
 #include "TimelineFile.h"
 
 #include "core/Log.h"
+#include "time/TimelineMerge.h"
 #include "time/TimelineParser.h"
 #include "time/TimelineSave.h"
 #include "time/TimelineText.h"
-#include "time/TimelineWriter.h"
 #include "time/TrackContainer.h"
 #include "time/TrackUpdate.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -61,15 +60,29 @@ TimelineFile::TimelineFile(std::string path) : path(std::move(path)) {}
 TimelineFile::~TimelineFile() = default;
 
 bool TimelineFile::read(std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in) {
-        Log() << "Timeline '" << path << "' cannot be read";
+    TimelineSave::Stamp ignored;
+    std::string problem;
+    if (!TimelineSave::read(path, text, ignored, problem)) {
+        Log() << "Timeline '" << path << "' " << problem;
         return false;
     }
-    text = content.str();
     return true;
+}
+
+// A save cut off (the program killed in the middle of it) leaves its
+// temporary file beside the timeline, which is itself whole.
+void TimelineFile::nameLeftovers() const {
+    std::error_code problem;
+    const std::filesystem::path real = std::filesystem::canonical(path, problem);
+    if (problem) return;
+    const std::string prefix = "." + real.filename().string() + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(real.parent_path(), problem)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            Log() << "Timeline '" << path << "': '" << entry.path().string() << "' is left over from a save that "
+                  << "was cut off; the timeline is whole without it, delete it when you have looked";
+        }
+    }
 }
 
 bool TimelineFile::apply(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {
@@ -114,10 +127,14 @@ bool TimelineFile::applyEdited(const TrackContainer& edited, TrackContainer& liv
 }
 
 std::vector<std::string> TimelineFile::unsavedTracks(const TrackContainer& live) const {
-    const TrackContainer noText;
     std::vector<std::string> names;
-    for (const KeptTrack& track : changedTracks(lastText ? *lastText : noText, live)) names.push_back(track.name);
+    for (const KeptTrack& track : changedTracks(savedKeys(), live)) names.push_back(track.name);
     return names;
+}
+
+const TrackContainer& TimelineFile::savedKeys() const {
+    static const TrackContainer noText;
+    return lastText ? *lastText : noText;
 }
 
 bool TimelineFile::start(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {
@@ -127,6 +144,7 @@ bool TimelineFile::start(TrackContainer& live, const TrackStorage::TargetLookup&
               << "': live editing of the timeline is off, the compiled tracks play as they are";
         return false;
     }
+    nameLeftovers();
     if (!apply(live, lookup)) return false;
     Log() << "Timeline '" << path << "' applied; edits are followed";
     return true;
@@ -137,7 +155,19 @@ void TimelineFile::poll(TrackContainer& live, const TrackStorage::TargetLookup& 
     if (apply(live, lookup)) Log() << "Timeline '" << path << "' reloaded";
 }
 
-bool TimelineFile::save(const TrackContainer& live) {
+// The live tracks of the merged tracks hold what the file now holds.
+void TimelineFile::takeMerged(const TrackContainer& merged, TrackContainer& live) {
+    for (const auto& [instance, set] : merged.getSets()) {
+        const TrackSet* liveSet = live.getTrackSet(instance);
+        for (int i = 0; liveSet && i < set->getTrackCount(); ++i) {
+            TrackInterpolate* track = liveSet->getTrack(set->getTrackAt(i).getName());
+            if (track) track->replaceKeyframes(set->getTrackAt(i));
+        }
+    }
+}
+
+bool TimelineFile::save(TrackContainer& live, const TrackContainer& base, const TrackContainer& theirs,
+                        std::vector<std::string>& refused) {
     if (!watching) {
         Log() << "No timeline text at '" << path << "': nothing saved";
         return false;
@@ -149,25 +179,34 @@ bool TimelineFile::save(const TrackContainer& live) {
     }
     std::string text;
     if (!read(text)) return false;
-    TimelineWriter writer;
-    if (!writer.merge(text, live)) {
-        Log() << "Timeline '" << path << "' not saved: " << writer.getError();
+    TimelineMerge merge;
+    if (!merge.merge(text, &base, theirs)) {
+        Log() << "Timeline '" << path << "' not saved: " << merge.getError();
         return false;
     }
-    if (writer.getText() == text) {
+    refused = merge.getRefused();
+    for (const std::string& conflict : merge.getConflicts()) {
+        Log() << "Timeline '" << path << "': " << conflict
+              << "; the editor's keys stay in the demo and the file keeps its own until one of them gives way";
+    }
+    if (merge.getText() == text) {
+        takeMerged(merge.getMerged(), live);
         Log() << "Timeline '" << path << "' already holds every key: nothing written";
         return true;
     }
     TimelineSave file;
-    if (!file.write(path, writer.getText())) {
+    const TimelineSave::Stamp expected{stamp.modifiedNs, stamp.size};
+    if (!file.write(path, merge.getText(), &expected)) {
         Log() << "Timeline '" << path << "' not saved, the file is as it was: " << file.getError();
         return false;
     }
     auto saved = std::make_unique<TrackContainer>();
-    TimelineParser().parse(writer.getText(), *saved);
-    stamp = FileStamp::of(path);
+    TimelineParser().parse(merge.getText(), *saved);
+    stamp = {true, file.getWritten().modifiedNs, file.getWritten().size};
     layout = TrackUpdate::layout(*saved);
     lastText = std::move(saved);
+    takeMerged(merge.getMerged(), live);
     Log() << "Timeline saved to '" << path << "'";
+    if (!file.getWarning().empty()) Log() << "Timeline '" << path << "' is saved, but " << file.getWarning();
     return true;
 }

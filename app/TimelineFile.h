@@ -31,22 +31,31 @@ public:
     bool start(TrackContainer& live, const TrackStorage::TargetLookup& lookup);
     // Applies the text again when the file changed since the last look.
     void poll(TrackContainer& live, const TrackStorage::TargetLookup& lookup);
-    // Writes the live value tracks into the text, changing only the lines of
-    // keyframes that changed (TimelineWriter) and replacing the file whole
-    // (TimelineSave). Writes nothing when nothing changed, and nothing (with
-    // one line saying what to do) when the file on disk holds a change the
-    // demo has not taken. False, leaving the file as it was, on any failure.
-    bool save(const TrackContainer& live);
+    // Merges the editor's keys into the text: `theirs`, the keys the editor
+    // holds, against `base`, the keys it started from, and the text on disk
+    // (TimelineMerge), changing only the lines of keyframes that changed and
+    // replacing the file whole (TimelineSave). A track changed both in the
+    // editor and in the file is refused with one line and named in
+    // `refused`; the merged tracks take the merged keys in `live`. Writes
+    // nothing when nothing changed, and nothing (with one line saying what to
+    // do) when the file on disk holds a change the demo has not taken. False,
+    // leaving the file as it was, on any failure.
+    bool save(TrackContainer& live, const TrackContainer& base, const TrackContainer& theirs,
+              std::vector<std::string>& refused);
 
     // The live value tracks ("instance:track") whose keys no save has
     // written: those that differ from the text last applied or saved, or
     // every one when no text was applied.
     std::vector<std::string> unsavedTracks(const TrackContainer& live) const;
+    // The keys of the text last applied or saved; empty when none was.
+    const TrackContainer& savedKeys() const;
 
     const std::string& getPath() const { return path; }
 
 private:
     bool read(std::string& text);
+    void nameLeftovers() const;
+    void takeMerged(const TrackContainer& merged, TrackContainer& live);
     bool apply(TrackContainer& live, const TrackStorage::TargetLookup& lookup);
     bool applyEdited(const TrackContainer& edited, TrackContainer& live, const TrackStorage::TargetLookup& lookup);
 

@@ -77,6 +77,11 @@ bool number(const std::map<std::string, std::string>& attributes, const char* na
     return problem == std::errc() && stop == end;
 }
 
+const TrackInterpolate* trackOf(const TrackContainer& container, const std::string& instance, const std::string& track) {
+    const TrackSet* set = container.getTrackSet(instance);
+    return set ? set->getTrack(track) : nullptr;
+}
+
 }  // namespace
 
 bool EditorDocument::fail(const std::string& message) {
@@ -113,11 +118,29 @@ bool EditorDocument::write(const TrackContainer& timeline, uint32_t rowCount) {
     return true;
 }
 
+// Text the editor can have written: not empty, not UTF-16, no control bytes.
+bool EditorDocument::checkText(const std::string& xml) {
+    if (xml.find_first_not_of(" \t\r\n") == std::string::npos) return fail("the document is empty");
+    if (xml.compare(0, 2, "\xff\xfe") == 0 || xml.compare(0, 2, "\xfe\xff") == 0 ||
+        (xml.size() > 1 && (xml[0] == '\0' || xml[1] == '\0'))) {
+        return fail("the document is UTF-16; the editor's documents are UTF-8");
+    }
+    for (size_t i = 0; i < xml.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(xml[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f) {
+            return fail("the document is not text: byte " + std::to_string(byte) + " at offset " + std::to_string(i));
+        }
+    }
+    return true;
+}
+
 bool EditorDocument::read(const std::string& xml) {
     tracks.clear();
     bookmarks.clear();
     rows = 0;
     open = 0;
+    syncOpen = syncClosed = false;
+    if (!checkText(xml)) return false;
     size_t at = 0;
     while ((at = xml.find('<', at)) != std::string::npos) {
         const bool special = xml.compare(at, 2, "<?") == 0 || xml.compare(at, 2, "<!") == 0;
@@ -130,6 +153,7 @@ bool EditorDocument::read(const std::string& xml) {
         if (!tag.empty() && tag[0] == '/') {
             const std::string closing = tag.substr(1, tag.find_first_of(" \t\r\n") - 1);
             if (closing == "track") open = tracks.size();
+            if (closing == "sync") syncClosed = syncOpen && open == tracks.size();
             continue;
         }
         const bool closed = !tag.empty() && tag.back() == '/';
@@ -137,15 +161,21 @@ bool EditorDocument::read(const std::string& xml) {
         const size_t nameEnd = static_cast<size_t>(std::find_if(tag.begin(), tag.end(), isBlank) - tag.begin());
         if (!readElement(tag.substr(0, nameEnd), tag.substr(nameEnd), closed)) return false;
     }
+    if (!syncOpen) return fail("the document has no <sync> element: it is not an editor's document");
+    if (!syncClosed) return fail("the document is cut short: its <sync> element is not closed");
     return true;
 }
+
+uint32_t EditorDocument::lastRow() const { return rows > 0 ? rows - 1 : UINT32_MAX; }
 
 bool EditorDocument::readElement(const std::string& name, const std::string& attributeText, bool closed) {
     if (name != "sync" && name != "track" && name != "key" && name != "bookmark") return true;
     std::map<std::string, std::string> attributes;
     if (!attributesOf(attributeText, attributes)) return fail("a malformed <" + name + "> element");
-    if (name == "sync" && attributes.count("rows") && !number(attributes, "rows", rows)) {
-        return fail("the rows of <sync> are not a number");
+    if (name == "sync") {
+        syncOpen = true;
+        syncClosed = closed;
+        if (attributes.count("rows") && !number(attributes, "rows", rows)) return fail("the rows of <sync> are not a number");
     }
     if (name == "track") {
         if (!attributes.count("name")) return fail("a <track> without a name");
@@ -170,7 +200,7 @@ bool EditorDocument::readElement(const std::string& name, const std::string& att
     return true;
 }
 
-bool EditorDocument::values(const TrackContainer& timeline, TrackContainer& into) {
+bool EditorDocument::values(const TrackContainer& timeline, const TrackContainer* base, TrackContainer& into) {
     notes.clear();
     for (const Track& track : tracks) {
         const size_t colon = track.name.find(':');
@@ -181,17 +211,26 @@ bool EditorDocument::values(const TrackContainer& timeline, TrackContainer& into
         TrackSet& set = *into.getTrackSet(instance);
         if (!set.getTrack(trackName)) set.addTrack(std::make_unique<TrackInterpolate>(trackName));
         TrackInterpolate& target = *set.getTrack(trackName);
-        const TrackSet* timelineSet = timeline.getTrackSet(instance);
-        const TrackInterpolate* timelineTrack = timelineSet ? timelineSet->getTrack(trackName) : nullptr;
+        const TrackInterpolate* timelineTrack = trackOf(timeline, instance, trackName);
+        const TrackInterpolate* baseTrack = base ? trackOf(*base, instance, trackName) : nullptr;
         for (const Key& key : track.keys) {
-            InterpolateKeyframe keyframe;
             const InterpolateKeyframe* was = timelineTrack ? timelineTrack->findKeyframe(key.row) : nullptr;
-            if (EditorKeys::keyframeOf(key.row, key.value, key.type, was, keyframe)) {
-                target.addKeyframe(keyframe);
-            } else {
-                notes += "key of unknown type " + std::to_string(key.type) + " at row " + std::to_string(key.row) +
-                         " of " + track.name + " left out\n";
+            const InterpolateKeyframe* exported = baseTrack ? baseTrack->findKeyframe(key.row) : nullptr;
+            InterpolateKeyframe keyframe;
+            std::string why;
+            if (!EditorKeys::keyframeOf(key.row, key.value, key.type, exported, was, keyframe)) {
+                why = "of unknown type " + std::to_string(key.type);
+            } else if (!(was && timeline_text::sameKeyframe(keyframe, *was))) {
+                // A key the timeline holds as it is changes nothing, whatever it holds.
+                why = EditorKeys::refusal(key.row, key.value, lastRow());
             }
+            if (why.empty()) {
+                target.addKeyframe(keyframe);
+                continue;
+            }
+            notes += "key at row " + std::to_string(key.row) + " of " + track.name + " not taken, " + why +
+                     (was ? "; the timeline's key there stays as it was\n" : "\n");
+            if (was) target.addKeyframe(*was);
         }
     }
     return true;

@@ -17,7 +17,12 @@
 // start keyframe's row so that the sections are one keystroke apart. read()
 // takes what the editor saved (every track and key element, wherever it
 // stands; other elements are skipped) and values() turns it back into value
-// tracks for TimelineWriter, each keyframe as EditorKeys decides.
+// tracks for TimelineMerge, each keyframe as EditorKeys decides.
+//
+// A document is taken only whole: UTF-8 (or ASCII) text without control
+// bytes, with a <sync> element that is closed and no track left open, so a
+// document cut short by a crash or a full disk is an error, not a document
+// without its last keys.
 #pragma once
 
 #include <cstddef>
@@ -44,9 +49,11 @@ public:
     bool write(const TrackContainer& timeline, uint32_t rows);
     bool read(const std::string& xml);
     // The document's tracks as value tracks of `into`, keyframes chosen
-    // against the timeline's. Keys of an unknown type are left out with a
-    // line in getNotes(); false when a track name has no ':'.
-    bool values(const TrackContainer& timeline, TrackContainer& into);
+    // against the base's (the keys exported to the editor) and then the
+    // timeline's. A key the timeline cannot take (EditorKeys::refusal, or a
+    // type the editor does not have) leaves the timeline's key at that row as
+    // it was, with a line in getNotes(); false when a track name has no ':'.
+    bool values(const TrackContainer& timeline, const TrackContainer* base, TrackContainer& into);
 
     const std::string& getText() const { return text; }
     const std::vector<Track>& getTracks() const { return tracks; }
@@ -56,7 +63,10 @@ public:
     const std::string& getNotes() const { return notes; }
 
 private:
+    bool checkText(const std::string& xml);
     bool readElement(const std::string& name, const std::string& attributes, bool closed);
+    // The last row the document's editor shows.
+    uint32_t lastRow() const;
     bool fail(const std::string& message);
 
     std::string text;
@@ -65,6 +75,8 @@ private:
     uint32_t rows = 0;
     // The track that key elements belong to: tracks.size() when none is open.
     size_t open = 0;
+    bool syncOpen = false;
+    bool syncClosed = false;
     std::string error;
     std::string notes;
 };

@@ -1,5 +1,6 @@
 #include "time/EditorKeys.h"
 
+#include <cmath>
 #include <cstdio>
 
 uint8_t EditorKeys::typeOf(uint32_t interpolation) {
@@ -33,8 +34,22 @@ bool EditorKeys::keyframeOf(uint32_t row, float value, uint8_t type, const Inter
     return true;
 }
 
+bool EditorKeys::keyframeOf(uint32_t row, float value, uint8_t type, const InterpolateKeyframe* exported,
+                            const InterpolateKeyframe* timeline, InterpolateKeyframe& keyframe) {
+    if (!keyframeOf(row, value, type, exported, keyframe)) return false;
+    const bool isExported = exported && keyframe.interpolation == exported->interpolation &&
+                            keyframe.value == exported->value;
+    return isExported || keyframeOf(row, value, type, timeline, keyframe);
+}
+
 std::string EditorKeys::editorText(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", static_cast<double>(value));
     return text;
+}
+
+std::string EditorKeys::refusal(uint32_t row, float value, uint32_t lastRow) {
+    if (!std::isfinite(value)) return "its value " + editorText(value) + " is not a finite number";
+    if (row > lastRow) return "its row is after the last row " + std::to_string(lastRow);
+    return "";
 }

@@ -25,6 +25,14 @@ public:
     // at that row, or none. False for an unknown type.
     static bool keyframeOf(uint32_t row, float value, uint8_t type, const InterpolateKeyframe* timeline,
                            InterpolateKeyframe& keyframe);
+    // The same, matched first against `exported`, the key the editor was
+    // given at that row (the base of a merge), then against the timeline's.
+    static bool keyframeOf(uint32_t row, float value, uint8_t type, const InterpolateKeyframe* exported,
+                           const InterpolateKeyframe* timeline, InterpolateKeyframe& keyframe);
+    // Why the timeline cannot take an editor's key: a value that is not a
+    // finite number, or a row after `lastRow`, the last the editor or the
+    // show has; empty when it can. The import and the live link both ask.
+    static std::string refusal(uint32_t row, float value, uint32_t lastRow);
     // The value as the editor writes it into its document.
     static std::string editorText(float value);
 };

@@ -82,7 +82,7 @@ bool TimelineWriter::mergeSet(const TrackSet& set) {
         const auto known = instance.tracks.find(track.getName());
         if (known != instance.tracks.end()) {
             mergeTrack(known->second, track);
-        } else if (!appendTrack(set.getName(), instance.last + 1, instance.trackIndent, track)) {
+        } else if (!appendTrack(set.getName(), {instance.last + 1, NewTrack}, instance.trackIndent, track)) {
             return false;
         }
     }
@@ -109,12 +109,12 @@ void TimelineWriter::mergeTrack(const TrackLines& text, const TrackInterpolate& 
     for (const InterpolateKeyframe& wanted : track.getKeyframes()) {
         if (written.count(wanted.row)) continue;
         const auto next = written.upper_bound(wanted.row);
-        inserted[next == written.end() ? lastLine + 1 : next->second].push_back(
+        inserted[{next == written.end() ? lastLine + 1 : next->second, TrackKeys}].push_back(
             indent + TimelinePrinter::keyframeStatement(wanted));
     }
 }
 
-bool TimelineWriter::appendTrack(const std::string& instance, size_t slot, const std::string& indent,
+bool TimelineWriter::appendTrack(const std::string& instance, Slot slot, const std::string& indent,
                                  const TrackInterpolate& track) {
     if (track.getKeyframes().empty()) return true;
     const std::string problem = timeline_text::nameProblem(track.getName(), false);
@@ -140,9 +140,9 @@ bool TimelineWriter::appendSet(const TrackSet& set) {
         error = "instance '" + set.getName() + "' " + problem + ", which the timeline cannot hold";
         return false;
     }
-    std::vector<std::string>& added = inserted[lines.size()];
-    const bool afterBlank = lines.empty() || lines.back().find_first_not_of(" \t\r") == std::string::npos;
-    if (!added.empty() || !afterBlank) added.push_back("");
+    // A blank line before the instance; assemble() drops it after a blank one.
+    std::vector<std::string>& added = inserted[{lines.size(), NewInstance}];
+    added.push_back("");
     std::string head = TimelinePrinter::instanceHead(set);
     head.pop_back();
     for (size_t end; (end = head.find('\n')) != std::string::npos; head.erase(0, end + 1)) {
@@ -150,21 +150,31 @@ bool TimelineWriter::appendSet(const TrackSet& set) {
     }
     added.push_back(head);
     for (int i = 0; i < set.getTrackCount(); ++i) {
-        if (!appendTrack(set.getName(), lines.size(), "  ", set.getTrackAt(i))) return false;
+        if (!appendTrack(set.getName(), {lines.size(), NewInstance}, "  ", set.getTrackAt(i))) return false;
     }
     return true;
 }
 
 void TimelineWriter::assemble() {
     result.clear();
-    const bool appended = inserted.count(lines.size()) != 0;
+    const bool appended = !inserted.empty() && inserted.rbegin()->first.first == lines.size();
+    // Whether the last line put into the result is blank (or there is none).
+    bool afterBlank = true;
+    const auto put = [&](const std::string& line) {
+        result += line;
+        afterBlank = line.find_first_not_of(" \t\r") == std::string::npos;
+    };
+    auto next = inserted.begin();
     for (size_t i = 0; i <= lines.size(); ++i) {
-        const auto found = inserted.find(i);
-        if (found != inserted.end()) {
-            for (const std::string& line : found->second) result += line + "\n";
+        for (; next != inserted.end() && next->first.first == i; ++next) {
+            for (const std::string& line : next->second) {
+                if (line.empty() && next->first.second == NewInstance && afterBlank) continue;
+                put(line);
+                result += "\n";
+            }
         }
         if (i == lines.size() || removed[i]) continue;
-        result += lines[i];
+        put(lines[i]);
         if (i + 1 < lines.size() || endsWithLineEnd || appended) result += "\n";
     }
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TrackContainer;
@@ -44,17 +45,23 @@ private:
         std::map<std::string, TrackLines> tracks;
     };
 
+    // What goes into one gap between lines, in this order: the new keys of
+    // the track that ends there, the instance's new tracks, new instances. So
+    // a key never lands under a track that was added after its own.
+    enum Phase { TrackKeys, NewTrack, NewInstance };
+    using Slot = std::pair<size_t, Phase>;
+
     void scan(const std::string& text);
     bool mergeSet(const TrackSet& set);
     void mergeTrack(const TrackLines& lines, const TrackInterpolate& track);
-    bool appendTrack(const std::string& instance, size_t slot, const std::string& indent, const TrackInterpolate& track);
+    bool appendTrack(const std::string& instance, Slot slot, const std::string& indent, const TrackInterpolate& track);
     bool appendSet(const TrackSet& set);
     void assemble();
 
     std::vector<std::string> lines;
     std::vector<bool> removed;
     // Lines to insert before line i (i = lines.size(): at the end).
-    std::map<size_t, std::vector<std::string>> inserted;
+    std::map<Slot, std::vector<std::string>> inserted;
     std::map<std::string, InstanceLines> instances;
     bool endsWithLineEnd = false;
     std::string result;

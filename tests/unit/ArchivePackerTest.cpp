@@ -108,6 +108,20 @@ TEST_F(ArchivePackerTest, NeverPacksTheArchiveItself) {
     EXPECT_EQ(archiveContent(archive), (std::map<std::string, std::string>{{"resources/a.txt", "a"}}));
 }
 
+// A save of the timeline cut off by a kill leaves ".timeline.txt.XXXXXX"
+// beside it; a hidden file of another shape is the production's own.
+TEST_F(ArchivePackerTest, LeavesOutWhatACutOffSaveLeftBeside) {
+    scratch.write("production/resources/tracks/timeline.txt", "t");
+    scratch.write("production/resources/tracks/.timeline.txt.a1B2c3", "half");
+    scratch.write("production/resources/tracks/.other.txt.a1B2c3", "kept: no other.txt beside it");
+    scratch.write("production/resources/tracks/.hidden", "kept");
+    ASSERT_TRUE(pack({root()}));
+    EXPECT_EQ(archiveContent(archive), (std::map<std::string, std::string>{
+                                           {"resources/tracks/timeline.txt", "t"},
+                                           {"resources/tracks/.other.txt.a1B2c3", "kept: no other.txt beside it"},
+                                           {"resources/tracks/.hidden", "kept"}}));
+}
+
 struct PackFailure {
     std::string label;
     std::vector<std::string> roots;  // relative to the scratch directory

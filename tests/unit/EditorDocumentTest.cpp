@@ -96,7 +96,7 @@ TEST(EditorDocumentTest, AnUntouchedSaveOfTheEditorImportsAsTheSameText) {
     EXPECT_EQ(document.getTracks()[0].keys.size(), 6u);
     EXPECT_TRUE(document.getTracks()[1].keys.empty());
     TrackContainer values;
-    ASSERT_TRUE(document.values(timeline, values));
+    ASSERT_TRUE(document.values(timeline, nullptr, values));
     TimelineWriter writer;
     ASSERT_TRUE(writer.merge(timelineText, values));
     EXPECT_EQ(writer.getText(), timelineText);
@@ -123,7 +123,7 @@ TEST(EditorDocumentTest, EditedKeysTakeTheKindOfTheirType) {
                                 "\"/></track></tracks></sync>";
         EditorDocument document;
         TrackContainer values;
-        ASSERT_TRUE(document.read(xml) && document.values(timeline, values)) << document.getError();
+        ASSERT_TRUE(document.read(xml) && document.values(timeline, nullptr, values)) << document.getError();
         TimelineWriter writer;
         ASSERT_TRUE(writer.merge(timelineText, values));
         EXPECT_NE(writer.getText().find(c.line), std::string::npos) << c.row << "\n" << writer.getText();
@@ -151,18 +151,87 @@ TEST(EditorDocumentTest, NamesAndMalformedDocumentsAreRefusedWithAMessage) {
     }
     TrackContainer values;
     ASSERT_TRUE(document.read("<sync><track name=\"noinstance\"/></sync>"));
-    EXPECT_FALSE(document.values(*timeline, values));
+    EXPECT_FALSE(document.values(*timeline, nullptr, values));
     EXPECT_EQ(document.getError(), "track 'noinstance' names no instance (instance:track)");
 }
 
-TEST(EditorDocumentTest, KeysOfUnknownTypesAreLeftOutWithANote) {
+// A key the timeline cannot take (a type the editor does not have, a value
+// that is no finite number, a row after the editor's last) leaves the
+// timeline's key at that row as it was, with a note.
+TEST(EditorDocumentTest, AKeyThatCannotBeTakenLeavesTheTimelinesKeyWithANote) {
+    const struct {
+        uint32_t row;
+        const char* value;
+        int type;
+        const char* note;
+    } cases[] = {
+        {1, "2", 7, "key at row 1 of a:x not taken, of unknown type 7"},
+        {1, "nan", 0, "key at row 1 of a:x not taken, its value nan is not a finite number"},
+        {1, "inf", 1, "key at row 1 of a:x not taken, its value inf is not a finite number"},
+        {1, "-inf", 0, "key at row 1 of a:x not taken, its value -inf is not a finite number"},
+        {100, "2", 0, "key at row 100 of a:x not taken, its row is after the last row 99"},
+        {2147483648u, "2", 0, "key at row 2147483648 of a:x not taken, its row is after the last row 99"},
+    };
+    for (const auto& c : cases) {
+        const std::string row = std::to_string(c.row);
+        const auto timeline = parsed("instance a priority 0\n  track x\n    " + row + " hold 5\n");
+        EditorDocument document;
+        TrackContainer values;
+        ASSERT_TRUE(document.read("<sync rows=\"100\"><track name=\"a:x\"><key row=\"" + row + "\" value=\"" +
+                                  c.value + "\" interpolation=\"" + std::to_string(c.type) +
+                                  "\"/><key row=\"2\" value=\"2\" interpolation=\"0\"/></track></sync>"));
+        ASSERT_TRUE(document.values(*timeline, nullptr, values));
+        const TrackInterpolate& track = *values.getTrackSet("a")->getTrack("x");
+        ASSERT_EQ(track.getKeyframes().size(), 2u) << c.note;
+        ASSERT_NE(track.findKeyframe(c.row), nullptr) << c.note;
+        EXPECT_EQ(track.findKeyframe(c.row)->value, 5.0f) << "the timeline's key stays: " << c.note;
+        EXPECT_EQ(track.findKeyframe(c.row)->interpolation, Hold) << c.note;
+        EXPECT_EQ(document.getNotes(), std::string(c.note) + "; the timeline's key there stays as it was\n");
+    }
+}
+
+// A document cut short (an editor crash, a full disk, a partial copy), empty,
+// binary or UTF-16 is refused whole, never read as a document without keys.
+TEST(EditorDocumentTest, OnlyAWholeTextDocumentIsRead) {
+    const std::string whole = "<sync rows=\"10\">\n<tracks>\n<track name=\"a:x\">\n<key row=\"1\" value=\"2\" "
+                              "interpolation=\"0\"/>\n</track>\n</tracks>\n</sync>\n";
+    EditorDocument document;
+    ASSERT_TRUE(document.read(whole)) << document.getError();
+    const struct {
+        std::string xml;
+        const char* error;
+    } cases[] = {
+        {whole.substr(0, whole.find("</tracks>")), "the document is cut short: its <sync> element is not closed"},
+        {whole.substr(0, whole.find("</track>")), "the document is cut short: its <sync> element is not closed"},
+        {"<sync><track name=\"a:x\"></sync>", "the document is cut short: its <sync> element is not closed"},
+        {"", "the document is empty"},
+        {" \n\t", "the document is empty"},
+        {"<tracks></tracks>", "the document has no <sync> element: it is not an editor's document"},
+        {std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "the document is not text: byte 127 at offset 0"},
+        {std::string("<sync>\0</sync>", 15), "the document is not text: byte 0 at offset 6"},
+        {std::string("\xff\xfe<\0s\0", 6), "the document is UTF-16; the editor's documents are UTF-8"},
+        {std::string("<\0s\0y\0", 6), "the document is UTF-16; the editor's documents are UTF-8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(document.read(c.xml)) << c.xml;
+        EXPECT_EQ(document.getError(), c.error) << c.xml;
+    }
+    EXPECT_TRUE(document.read("\xef\xbb\xbf<sync/>")) << "a byte-order mark of UTF-8 is text";
+}
+
+// A key the editor got from the export and left alone is the exported
+// keyframe, even when the timeline changed it on disk since.
+TEST(EditorDocumentTest, AKeyLeftAloneIsTheBasesKeyframe) {
+    const auto base = parsed("instance a priority 0\n  track x\n    1 easeout 0.123456789\n");
+    const auto timeline = parsed("instance a priority 0\n  track x\n    1 hold 0.123456789\n");
     EditorDocument document;
     TrackContainer values;
-    ASSERT_TRUE(document.read("<sync><track name=\"a:x\"><key row=\"1\" value=\"2\" interpolation=\"7\"/>"
-                              "<key row=\"2\" value=\"2\" interpolation=\"0\"/></track></sync>"));
-    ASSERT_TRUE(document.values(TrackContainer(), values));
-    EXPECT_EQ(values.getTrackSet("a")->getTrack("x")->getKeyframes().size(), 1u);
-    EXPECT_EQ(document.getNotes(), "key of unknown type 7 at row 1 of a:x left out\n");
+    ASSERT_TRUE(document.read("<sync><track name=\"a:x\"><key row=\"1\" value=\"0.123457\" interpolation=\"1\"/>"
+                              "</track></sync>"));
+    ASSERT_TRUE(document.values(*timeline, base.get(), values));
+    const InterpolateKeyframe& key = values.getTrackSet("a")->getTrack("x")->getKeyframes().at(0);
+    EXPECT_EQ(key.interpolation, EaseOut);
+    EXPECT_EQ(key.value, 0.123456789f);
 }
 
 }  // namespace

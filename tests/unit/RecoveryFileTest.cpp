@@ -5,7 +5,7 @@
 #include "RecoveryFile.h"
 #include "time/EditorDocument.h"
 #include "time/TimelineParser.h"
-#include "time/TimelineWriter.h"
+#include "time/TimelineMerge.h"
 #include "time/TrackContainer.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +40,23 @@ TrackContainer editedTracks() {
     return live;
 }
 
-// What `trackc editor-import` does with a document.
-std::string imported(const std::string& document, const std::string& text) {
-    TrackContainer timeline;
-    EXPECT_TRUE(TimelineParser().parse(text, timeline));
+TrackContainer parsed(const std::string& text) {
+    TrackContainer tracks;
+    EXPECT_TRUE(TimelineParser().parse(text, tracks));
+    return tracks;
+}
+
+// What `trackc editor-import` does with a document and the base beside it.
+std::string imported(const std::string& document, const std::string& baseText, const std::string& text) {
+    const TrackContainer timeline = parsed(text);
+    const TrackContainer base = parsed(baseText);
     EditorDocument read;
     TrackContainer values;
     EXPECT_TRUE(read.read(document)) << read.getError();
-    EXPECT_TRUE(read.values(timeline, values)) << read.getError();
-    TimelineWriter writer;
-    EXPECT_TRUE(writer.merge(text, values)) << writer.getError();
-    return writer.getText();
+    EXPECT_TRUE(read.values(timeline, &base, values)) << read.getError();
+    TimelineMerge merge;
+    EXPECT_TRUE(merge.merge(text, &base, values)) << merge.getError();
+    return merge.getText();
 }
 
 TEST(RecoveryFile, HoldsTheUnsavedTracksWhichEditorImportTakesBack) {
@@ -58,17 +64,23 @@ TEST(RecoveryFile, HoldsTheUnsavedTracksWhichEditorImportTakesBack) {
     const auto path = scratch.write("tracks/timeline.txt", timelineText);
     RecoveryFile recovery(path.string());
     const TrackContainer live = editedTracks();
-    ASSERT_TRUE(recovery.write(live, {"glow:radius", "logo:alpha"}, 101)) << recovery.getError();
+    ASSERT_TRUE(recovery.write(live, {"glow:radius", "logo:alpha"}, 101, parsed(timelineText))) << recovery.getError();
     EXPECT_EQ(recovery.getPath(), (scratch / "tracks/timeline-recovery.rocket").string());
     EXPECT_EQ(recovery.getTimeline(), path.string());
     const std::string document = ScratchDirectory::read(recovery.getPath());
     EXPECT_EQ(document.rfind("<sync rows=\"101\">", 0), 0u);
     EXPECT_EQ(document.find("glow:strength"), std::string::npos) << "only the unsaved tracks";
-    EXPECT_EQ(imported(document, timelineText),
+    const std::string base = ScratchDirectory::read(recovery.getPath() + ".base");
+    EXPECT_EQ(imported(document, base, timelineText),
               "# by hand\ninstance glow priority 0\n  start 0 screen\n  stop 100\n  track radius\n"
               "    0 easeout 1   # wide\n    40 quadratic 0.125\n    80 hold 3\n  track strength\n    0 hold 2\n"
               "instance logo priority 1\n  track alpha\n")
         << "the keys come back as the editor set them, the rest stays";
+    // A hand edit made after the run, on a track the editor changed too, is kept.
+    std::string edited = timelineText;
+    edited.replace(edited.find("0 easeout 1"), 11, "0 easeout 5");
+    EXPECT_NE(imported(document, base, edited).find("    0 easeout 5   # wide\n    40 quadratic 0.125\n"),
+              std::string::npos);
     EXPECT_EQ(std::filesystem::status(recovery.getPath()).permissions(), std::filesystem::status(path).permissions());
 }
 
@@ -78,9 +90,9 @@ TEST(RecoveryFile, AnEarlierRecoveryIsNeverReplaced) {
     const std::string first = scratch.write("timeline-recovery.rocket", "<sync rows=\"1\"/>").string();
     const TrackContainer live = editedTracks();
     RecoveryFile recovery(path.string());
-    ASSERT_TRUE(recovery.write(live, {"glow:radius"}, 101));
+    ASSERT_TRUE(recovery.write(live, {"glow:radius"}, 101, parsed(timelineText)));
     EXPECT_EQ(recovery.getPath(), (scratch / "timeline-recovery-2.rocket").string());
-    ASSERT_TRUE(recovery.write(live, {"glow:radius"}, 101));
+    ASSERT_TRUE(recovery.write(live, {"glow:radius"}, 101, parsed(timelineText)));
     EXPECT_EQ(recovery.getPath(), (scratch / "timeline-recovery-3.rocket").string());
     EXPECT_EQ(ScratchDirectory::read(first), "<sync rows=\"1\"/>");
     scratch.write("timeline-notes.txt", "");
@@ -92,7 +104,7 @@ TEST(RecoveryFile, AnEarlierRecoveryIsNeverReplaced) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left";
         ++files;
     }
-    EXPECT_EQ(files, 5u);
+    EXPECT_EQ(files, 7u) << "three recovery files, two bases, the timeline and a note";
 }
 
 // The development tree links to the real timeline and is laid out again at
@@ -103,7 +115,7 @@ TEST(RecoveryFile, GoesBesideTheRealFileOfALink) {
     std::filesystem::create_directories(scratch / "dev/tracks");
     std::filesystem::create_symlink(real, scratch / "dev/tracks/timeline.txt");
     RecoveryFile recovery((scratch / "dev/tracks/timeline.txt").string());
-    ASSERT_TRUE(recovery.write(editedTracks(), {"glow:radius"}, 101));
+    ASSERT_TRUE(recovery.write(editedTracks(), {"glow:radius"}, 101, parsed(timelineText)));
     EXPECT_EQ(recovery.getPath(), (scratch / "sources/tracks/timeline-recovery.rocket").string());
     EXPECT_EQ(recovery.getTimeline(), real.string());
     EXPECT_FALSE(std::filesystem::exists(scratch / "dev/tracks/timeline-recovery.rocket"));
@@ -112,7 +124,7 @@ TEST(RecoveryFile, GoesBesideTheRealFileOfALink) {
 TEST(RecoveryFile, AMissingTimelineIsAFailureThatSaysSo) {
     ScratchDirectory scratch;
     RecoveryFile missing((scratch / "none/timeline.txt").string());
-    EXPECT_FALSE(missing.write(editedTracks(), {"glow:radius"}, 101));
+    EXPECT_FALSE(missing.write(editedTracks(), {"glow:radius"}, 101, parsed(timelineText)));
     EXPECT_NE(missing.getError().find("cannot find the timeline '" + (scratch / "none/timeline.txt").string() + "'"),
               std::string::npos)
         << missing.getError();

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -160,12 +161,14 @@ protected:
         clock.init();
     }
 
-    // Connects and takes the three track requests.
+    // Connects and takes the three track requests; the editor holds no keys
+    // (a frame in which it sends nothing ends what it sends on linking).
     void link() {
         editor.answerGreeting();
         ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
         editor.joinGreeting();
         ASSERT_EQ(editor.trackRequests(3).size(), 3u);
+        sync.update();
     }
 
     // Lets the link read what the editor sent (the bytes are on the loopback
@@ -196,8 +199,13 @@ protected:
     std::unique_ptr<TrackContainer> tracks = demoTracks();
     Timer clock{20};
     int saves = 0;
-    SyncLink sync{*tracks, clock, [this] {
+    // What the last save was given for glow:radius.
+    std::vector<InterpolateKeyframe> savedBase;
+    std::vector<InterpolateKeyframe> savedTheirs;
+    SyncLink sync{*tracks, clock, [this](SyncLink::EditorSave& keys) {
                       ++saves;
+                      savedBase = keys.base.getTrackSet("glow")->getTrack("radius")->getKeyframes();
+                      savedTheirs = keys.theirs.getTrackSet("glow")->getTrack("radius")->getKeyframes();
                       return true;
                   }};
 };
@@ -215,7 +223,9 @@ TEST_F(SyncLinkTest, GreetsAndRequestsEveryValueTrackByInstanceAndName) {
     EXPECT_NE(out.text().find("Sync: linked to the editor at 127.0.0.1:"), std::string::npos);
 }
 
-TEST_F(SyncLinkTest, KeysFromTheEditorReplaceTheTracksKeysAndMapTheirTypes) {
+// The editor linked without the timeline's document shows every track
+// empty: what is typed there adds to the timeline's keys.
+TEST_F(SyncLinkTest, KeysTypedInTheEditorAddToTheTracksKeysAndMapTheirTypes) {
     link();
     TrackInterpolate* radius = tracks->getTrackSet("glow")->getTrack("radius");
     std::vector<uint8_t> burst = setKey(0, 10, 2.5f, 1);
@@ -226,11 +236,12 @@ TEST_F(SyncLinkTest, KeysFromTheEditorReplaceTheTracksKeysAndMapTheirTypes) {
     EXPECT_EQ(keys("glow", "strength").size(), 0u) << "a truncated message waits for the rest";
     deliver(std::vector<uint8_t>(burst.end() - 6, burst.end()));
 
-    ASSERT_EQ(keys("glow", "radius").size(), 3u) << "the timeline's key at row 0 gave way to the editor's";
-    EXPECT_EQ(keys("glow", "radius")[0].row, 10u);
-    EXPECT_EQ(keys("glow", "radius")[0].interpolation, Linear);
-    EXPECT_EQ(keys("glow", "radius")[1].interpolation, Hold);
-    EXPECT_EQ(keys("glow", "radius")[2].interpolation, Linear) << "smooth is nearest to linear";
+    ASSERT_EQ(keys("glow", "radius").size(), 4u) << "the timeline's key at row 0 stays";
+    EXPECT_EQ(keys("glow", "radius")[0].row, 0u);
+    EXPECT_EQ(keys("glow", "radius")[1].row, 10u);
+    EXPECT_EQ(keys("glow", "radius")[1].interpolation, Linear);
+    EXPECT_EQ(keys("glow", "radius")[2].interpolation, Hold);
+    EXPECT_EQ(keys("glow", "radius")[3].interpolation, Linear) << "smooth is nearest to linear";
     ASSERT_EQ(keys("glow", "strength").size(), 1u);
     EXPECT_EQ(keys("glow", "strength")[0].interpolation, Quadratic);
     EXPECT_EQ(keys("glow", "strength")[0].value, -1.0f);
@@ -239,27 +250,83 @@ TEST_F(SyncLinkTest, KeysFromTheEditorReplaceTheTracksKeysAndMapTheirTypes) {
 
     deliver(rowMessage(1, 0, 20));
     deliver(rowMessage(1, 0, 21));
-    ASSERT_EQ(keys("glow", "radius").size(), 2u);
-    EXPECT_EQ(keys("glow", "radius")[1].row, 30u);
+    ASSERT_EQ(keys("glow", "radius").size(), 3u);
+    EXPECT_EQ(keys("glow", "radius")[2].row, 30u);
     EXPECT_EQ(tracks->getTrackSet("glow")->getTrack("radius"), radius);
 }
 
-// The editor sends back the keys of the exported document: those it left
-// alone keep the timeline's kind and exact value.
+// The editor sends the keys of the exported document when it links: they are
+// what it started from. Those it later changes take their type's kind; those
+// it leaves keep the timeline's kind and exact value.
 TEST_F(SyncLinkTest, KeysTheEditorSendsBackUnchangedKeepTheTimelinesKeyframe) {
     tracks->getTrackSet("glow")->getTrack("radius")->replaceKeyframes(
         std::vector<InterpolateKeyframe>{{0, 0.123456789f, EaseOut}, {10, 2.0f, EaseIn}, {20, 1.0f, Hold}});
-    link();
-    std::vector<uint8_t> burst = setKey(0, 0, 0.123457f, 1);
-    for (const auto& more : {setKey(0, 10, 2.0f, 2), setKey(0, 20, 1.0f, 0), setKey(0, 30, 4.0f, 3)})
-        burst.insert(burst.end(), more.begin(), more.end());
-    deliver(burst);
+    editor.answerGreeting();
+    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    std::vector<uint8_t> exported = setKey(0, 0, 0.123457f, 1);
+    for (const auto& more : {setKey(0, 10, 2.0f, 3), setKey(0, 20, 1.0f, 0)})
+        exported.insert(exported.end(), more.begin(), more.end());
+    CaptureLog out;
+    deliver(exported);
+    sync.update();
+    EXPECT_EQ(out.text(), "") << "the editor holds the timeline's keys";
+    std::vector<uint8_t> edits = setKey(0, 10, 2.0f, 2);
+    const std::vector<uint8_t> added = setKey(0, 30, 4.0f, 3);
+    edits.insert(edits.end(), added.begin(), added.end());
+    deliver(edits);
     ASSERT_EQ(keys("glow", "radius").size(), 4u);
     EXPECT_EQ(keys("glow", "radius")[0].interpolation, EaseOut);
     EXPECT_EQ(keys("glow", "radius")[0].value, 0.123456789f);
     EXPECT_EQ(keys("glow", "radius")[1].interpolation, Linear) << "its type changed in the editor";
     EXPECT_EQ(keys("glow", "radius")[2].interpolation, Hold);
     EXPECT_EQ(keys("glow", "radius")[3].interpolation, Quadratic);
+}
+
+// An editor restarted on an old document sends its stale keys: they are
+// named, change nothing, and only what is changed afterwards is saved.
+TEST_F(SyncLinkTest, KeysTheEditorHoldsWhenItLinksAreTheBaseAndTheirDifferencesAreNamed) {
+    editor.answerGreeting();
+    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    std::vector<uint8_t> stale = setKey(0, 0, 5.0f, 1);
+    const std::vector<uint8_t> alpha = setKey(2, 0, 0.5f, 0);
+    stale.insert(stale.end(), alpha.begin(), alpha.end());
+    CaptureLog out;
+    deliver(stale);
+    EXPECT_EQ(out.text(), "");
+    sync.update();
+    EXPECT_EQ(out.text(), "Sync: the editor's keys differ from the timeline's in 1 track (glow:radius): its document "
+                          "is older or newer than the timeline; the demo plays the timeline's keys, and a save writes "
+                          "only what is changed in the editor from now on\n");
+    ASSERT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(keys("glow", "radius")[0].value, 1.0f) << "the stale key does not play";
+    std::vector<uint8_t> edit = setKey(0, 40, 3.0f, 0);
+    edit.push_back(5);
+    deliver(edit);
+    EXPECT_EQ(keys("glow", "radius").size(), 2u);
+    ASSERT_EQ(saves, 1);
+    ASSERT_EQ(savedBase.size(), 1u);
+    EXPECT_EQ(savedBase[0].value, 5.0f) << "the save is given what the editor started from";
+    ASSERT_EQ(savedTheirs.size(), 2u);
+    deliver(bytes({5}));
+    ASSERT_EQ(savedBase.size(), 2u) << "after a save, what the editor held then";
+}
+
+TEST_F(SyncLinkTest, AnEditorWithoutTheDocumentIsToldHowToOpenIt) {
+    editor.answerGreeting();
+    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    CaptureLog out;
+    usleep(20000);
+    sync.update();
+    EXPECT_NE(out.text().find("Sync: the editor holds no keys, so it has not opened the timeline's document: open the "
+                              "one tools/dev.sh --sync exported (build/editor/timeline.rocket, File > Open)"),
+              std::string::npos)
+        << out.text();
 }
 
 TEST_F(SyncLinkTest, FollowsTheEditorsRowAndPauseAndReportsItsOwnRow) {
@@ -345,10 +412,24 @@ TEST_F(SyncLinkTest, KeysAfterTheShowsLastRowAreRefusedWithOneMessagePerTrack) {
     EXPECT_TRUE(sync.isConnected());
     EXPECT_EQ(out.text(), "Sync: keys after row 100, where the show stops, are not taken on glow:radius\n"
                           "Sync: keys after row 100, where the show stops, are not taken on glow:strength\n");
-    ASSERT_EQ(keys("glow", "radius").size(), 1u);
-    EXPECT_EQ(keys("glow", "radius")[0].row, 100u) << "the last row itself takes keys";
+    ASSERT_EQ(keys("glow", "radius").size(), 2u);
+    EXPECT_EQ(keys("glow", "radius")[1].row, 100u) << "the last row itself takes keys";
     ASSERT_EQ(keys("glow", "strength").size(), 1u);
     EXPECT_EQ(keys("glow", "strength")[0].row, 5u);
+}
+
+// The same rule as an import: a value that is no finite number is not taken.
+TEST_F(SyncLinkTest, KeysThatAreNotFiniteNumbersAreRefused) {
+    link();
+    CaptureLog out;
+    std::vector<uint8_t> data = setKey(0, 4, std::numeric_limits<float>::quiet_NaN(), 1);
+    const std::vector<uint8_t> infinite = setKey(1, 5, std::numeric_limits<float>::infinity(), 0);
+    data.insert(data.end(), infinite.begin(), infinite.end());
+    deliver(data);
+    EXPECT_EQ(out.text(), "Sync: key at row 4 of glow:radius not taken, its value nan is not a finite number\n"
+                          "Sync: key at row 5 of glow:strength not taken, its value inf is not a finite number\n");
+    EXPECT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(keys("glow", "strength").size(), 0u);
 }
 
 TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
@@ -358,18 +439,22 @@ TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
     TimelineFile timeline((scratch / "timeline.txt").string());
     CaptureLog out;
     ASSERT_TRUE(timeline.start(*tracks, nullptr));
-    SyncLink saving(*tracks, clock, [&] { return timeline.save(*tracks); });
+    SyncLink saving(*tracks, clock, [&](SyncLink::EditorSave& keys) {
+        return timeline.save(*tracks, keys.base, keys.theirs, keys.refused);
+    });
     editor.answerGreeting();
     ASSERT_TRUE(saving.connect("127.0.0.1", editor.port));
     editor.joinGreeting();
     editor.trackRequests(3);
+    saving.update();
     std::vector<uint8_t> edit = setKey(0, 8, 0.75f, 3);
     edit.push_back(5);
     editor.send(edit);
     usleep(20000);
     saving.update();
     EXPECT_EQ(ScratchDirectory::read(scratch / "timeline.txt"),
-              "instance glow priority 4\n  start 0 screen\n  stop 100\n  track radius\n    8 quadratic 0.75\n");
+              "instance glow priority 4\n  start 0 screen\n  stop 100\n  track radius\n    0 linear 1\n"
+              "    8 quadratic 0.75\n");
 }
 
 TEST_F(SyncLinkTest, ADroppedConnectionIsOneMessageAndTheTracksStay) {
@@ -383,7 +468,7 @@ TEST_F(SyncLinkTest, ADroppedConnectionIsOneMessageAndTheTracksStay) {
     EXPECT_FALSE(sync.isConnected());
     EXPECT_EQ(out.text(), "Sync: the editor closed the connection; the link is closed, playing on with the tracks "
                           "as they are\n");
-    EXPECT_EQ(keys("glow", "radius").size(), 1u);
+    EXPECT_EQ(keys("glow", "radius").size(), 2u);
     EXPECT_EQ(saves, 0);
 }
 
@@ -423,8 +508,8 @@ TEST_F(SyncLinkTest, AConnectionDroppedInsideAMessageSaysSo) {
     sync.update();
     EXPECT_FALSE(sync.isConnected());
     EXPECT_NE(out.text().find("the editor closed the connection in the middle of a message"), std::string::npos);
-    ASSERT_EQ(keys("glow", "radius").size(), 1u);
-    EXPECT_EQ(keys("glow", "radius")[0].row, 4u) << "the whole message before the cut is applied";
+    ASSERT_EQ(keys("glow", "radius").size(), 2u);
+    EXPECT_EQ(keys("glow", "radius")[1].row, 4u) << "the whole message before the cut is applied";
 }
 
 TEST_F(SyncLinkTest, AnUnknownCommandByteClosesTheLink) {
@@ -436,7 +521,7 @@ TEST_F(SyncLinkTest, AnUnknownCommandByteClosesTheLink) {
     EXPECT_FALSE(sync.isConnected());
     EXPECT_NE(out.text().find("Sync: the editor sent an unknown command byte 9; the link is closed"),
               std::string::npos);
-    EXPECT_EQ(keys("glow", "radius").size(), 1u) << "what came before it is applied";
+    EXPECT_EQ(keys("glow", "radius").size(), 2u) << "what came before it is applied";
     sync.update();
 }
 

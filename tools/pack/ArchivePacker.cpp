@@ -1,6 +1,7 @@
 #include "ArchivePacker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -54,6 +55,17 @@ std::vector<std::vector<std::string>> batchesOf(const std::vector<std::string>& 
         bytes += name.size() + 1;
     }
     return batches;
+}
+
+// A save of a hand-edited file (the timeline) writes ".NAME.XXXXXX" beside
+// NAME and renames it over NAME; one that was cut off leaves it behind.
+bool isSaveLeftover(const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    const std::string suffix = name.substr(name.size() - 6);
+    const bool random = std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    std::error_code ignored;
+    return random && fs::exists(file.parent_path() / name.substr(1, name.size() - 8), ignored);
 }
 
 std::string describeExit(int status) {
@@ -111,7 +123,7 @@ bool ArchivePacker::collectRoot(const fs::path& root) {
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         const fs::path& file = walk->path();
         // The archive and its companions may sit inside a root; never pack them.
-        if (file == output || file == listFile || file == partialFile) continue;
+        if (file == output || file == listFile || file == partialFile || isSaveLeftover(file)) continue;
         // Links are followed; a dangling one is no file and is skipped.
         const fs::file_status status = walk->status(error);
         if (error == std::errc::no_such_file_or_directory) error.clear();

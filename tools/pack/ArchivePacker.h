@@ -6,7 +6,8 @@
 // Non-solid means one compression block per file, so reading an entry never
 // decodes its neighbours. The archive is rebuilt only when needed: a list of
 // the packed files is kept beside it ("<output>.list"), and an archive newer
-// than every input whose list is unchanged is left alone.
+// than every input whose list is unchanged is left alone. The temporary file
+// a cut-off save of a hand-edited file leaves beside it is not packed.
 #pragma once
 
 #include <filesystem>

@@ -12,11 +12,11 @@
 #include "PackedTrackReader.h"
 #include "ScriptOutline.h"
 #include "time/EditorDocument.h"
+#include "time/TimelineMerge.h"
 #include "time/TimelineParser.h"
 #include "time/TimelinePrinter.h"
 #include "time/TimelineSave.h"
 #include "time/TimelineText.h"
-#include "time/TimelineWriter.h"
 #include "time/TrackContainer.h"
 #include "time/TrackStorage.h"
 
@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,45 @@ int dump(const std::string& directory, const std::string& timelinePath) {
     return out.flush() ? 0 : failure("cannot write '" + timelinePath + "'");
 }
 
+// The keys editor-export gave the editor, kept beside the document (the
+// editor rewrites its document): the base editor-import merges against.
+std::string baseFileOf(const std::string& documentPath) { return documentPath + ".base"; }
+
+bool writeBase(const std::string& documentPath, const std::string& timelineText) {
+    std::ofstream out(baseFileOf(documentPath), std::ios::binary | std::ios::trunc);
+    out << "# The keys trackc editor-export wrote into "
+        << std::filesystem::path(documentPath).filename().string()
+        << ": editor-import takes from that document only what the editor changed since.\n"
+        << timelineText;
+    return static_cast<bool>(out.flush());
+}
+
+// The base of a document, or none (with a line saying so) when it has none.
+bool readBase(const std::string& documentPath, std::unique_ptr<TrackContainer>& base) {
+    const std::string path = baseFileOf(documentPath);
+    std::string text;
+    if (!std::filesystem::exists(path)) {
+        std::cerr << "trackc: no base '" << path << "' beside the document (editor-export writes it): nothing tells "
+                  << "what the editor changed, so a track whose keys differ from the timeline is refused" << std::endl;
+        return true;
+    }
+    base = std::make_unique<TrackContainer>();
+    TimelineParser parser;
+    if (!readFile(path, text) || !parser.parse(text, *base)) {
+        failure("the base '" + path + "' cannot be read (" + parser.getError() + "); nothing written");
+        return false;
+    }
+    return true;
+}
+
+size_t keyCount(const TrackContainer& tracks) {
+    size_t count = 0;
+    for (const auto& [name, set] : tracks.getSets()) {
+        for (int i = 0; i < set->getTrackCount(); ++i) count += set->getTrackAt(i).getKeyframes().size();
+    }
+    return count;
+}
+
 int editorExport(const std::string& timelinePath, const std::string& scriptPath, const std::string& documentPath) {
     std::string text;
     if (!readFile(timelinePath, text)) return failure("cannot read '" + timelinePath + "'");
@@ -108,37 +148,66 @@ int editorExport(const std::string& timelinePath, const std::string& scriptPath,
     if (!document.write(timeline, static_cast<uint32_t>(stopRow) + 1)) {
         return failure(timelinePath + ": " + document.getError() + "; nothing written");
     }
+    if (!writeBase(documentPath, text)) return failure("cannot write '" + baseFileOf(documentPath) + "'");
     std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
     out << document.getText();
     return out.flush() ? 0 : failure("cannot write '" + documentPath + "'");
 }
 
+// What the merge refused or added, one line each; false when anything of the
+// document was not taken.
+bool reportMerge(const TimelineMerge& merge, const EditorDocument& document) {
+    std::cerr << document.getNotes();
+    for (const std::string& line : merge.getConflicts()) std::cerr << "trackc: " << line << std::endl;
+    for (const std::string& instance : merge.getNewInstances()) {
+        std::cerr << "trackc: instance '" << instance << "' is not in the timeline: appended with priority -1 and "
+                  << "no start, so it is not drawn until it gets one (is it in the demoscript?)" << std::endl;
+    }
+    return document.getNotes().empty() && merge.getConflicts().empty();
+}
+
 int editorImport(const std::string& documentPath, const std::string& timelinePath) {
     std::string xml;
     std::string text;
+    std::string problem;
+    TimelineSave::Stamp stamp;
     if (!readFile(documentPath, xml)) return failure("cannot read '" + documentPath + "'");
-    if (!readFile(timelinePath, text)) return failure("cannot read '" + timelinePath + "'");
+    if (!TimelineSave::read(timelinePath, text, stamp, problem)) {
+        return failure("'" + timelinePath + "' " + problem + "; nothing written");
+    }
     TrackContainer timeline;
     TimelineParser parser;
     if (!parser.parse(text, timeline)) return failure(timelinePath + ": " + parser.getError());
+    std::unique_ptr<TrackContainer> base;
+    if (!readBase(documentPath, base)) return 1;
     EditorDocument document;
     TrackContainer values;
-    if (!document.read(xml) || !document.values(timeline, values)) {
+    if (!document.read(xml) || !document.values(timeline, base.get(), values)) {
         return failure(documentPath + ": " + document.getError() + "; nothing written");
     }
-    std::cerr << document.getNotes();
-    TimelineWriter writer;
-    if (!writer.merge(text, values)) return failure(timelinePath + ": " + writer.getError() + "; nothing written");
-    if (writer.getText() == text) {
+    // The editor saves every track it was asked for even when it never
+    // opened the exported document: such a document would delete them all.
+    if (keyCount(values) == 0 && keyCount(timeline) > 0) {
+        return failure(documentPath + " holds no keys at all, the timeline " + std::to_string(keyCount(timeline)) +
+                       ": it is not the exported document; nothing written");
+    }
+    TimelineMerge merge;
+    if (!merge.merge(text, base.get(), values)) return failure(timelinePath + ": " + merge.getError() + "; nothing written");
+    const bool whole = reportMerge(merge, document);
+    if (merge.getText() == text) {
         std::cerr << "trackc: " << timelinePath << " already holds every key of " << documentPath << ": nothing written"
                   << std::endl;
-        return 0;
+        return whole ? 0 : 1;
     }
     TimelineSave file;
-    if (!file.write(timelinePath, writer.getText())) {
+    if (!file.write(timelinePath, merge.getText(), &stamp)) {
         return failure(timelinePath + " not written, it is as it was: " + file.getError());
     }
-    return 0;
+    if (!file.getWarning().empty()) std::cerr << "trackc: " << timelinePath << " written, but " << file.getWarning() << std::endl;
+    const TimelineMerge::Counts& counts = merge.getCounts();
+    std::cout << "trackc: " << timelinePath << ": " << counts.changed << " keys changed, " << counts.added
+              << " added, " << counts.removed << " removed" << std::endl;
+    return whole ? 0 : 1;
 }
 
 }  // namespace

@@ -45,8 +45,11 @@ cp "$sample" "$work/show.timeline"
 "$trackc" editor-import "$work/show.rocket" "$work/show.timeline" 2>"$work/note"
 cmp "$sample" "$work/show.timeline"
 grep -q "already holds every key" "$work/note"
+grep -q "^# The keys trackc editor-export wrote into show.rocket" "$work/show.rocket.base"
 sed 's/<key row="200" value="4" interpolation="3"/<key row="200" value="5" interpolation="0"/' \
   "$work/show.rocket" > "$work/edited.rocket"
+# The export's base goes with the document saved under another name.
+cp "$work/show.rocket.base" "$work/edited.rocket.base"
 "$trackc" editor-import "$work/edited.rocket" "$work/show.timeline"
 diff "$sample" "$work/show.timeline" > "$work/diff" || true
 test "$(grep -c '^[<>]' "$work/diff")" = 2
