@@ -18,9 +18,11 @@ std::string describe(int error, const char* message) {
 
 }  // namespace
 
+// A length beyond any song's (the decoder stops far sooner) counts as unknown.
 ModuleStream::ModuleStream(openmpt_module* module) : module(module) {
+    constexpr double longestSeconds = 1e6;
     const double seconds = openmpt_module_get_duration_seconds(module);
-    if (std::isfinite(seconds) && seconds > 0.0) announced = static_cast<int64_t>(seconds * sampleRate);
+    if (seconds > 0.0 && seconds < longestSeconds) announced = std::llround(seconds * sampleRate);
 }
 
 ModuleStream::~ModuleStream() { openmpt_module_destroy(module); }
