@@ -44,6 +44,11 @@ void HalvaneShaderCache::createInstances() {
     missing.clear();
     findResources();
     registerInstances();
+    if (!arena && !droid && !masterDroid) {
+        Log() << "HalvaneShaderCache: idle: the production has none of the objects 'arena', 'droid' and "
+                 "'master_droid' that it dresses";
+        return;
+    }
     if (arena) {
         assignArenaNodes();
         hideBalloon();

@@ -8,6 +8,8 @@
 // Names it needs and does not find are reported together in one line; the
 // instances are still registered (without a program they draw with the
 // fixed-function pipeline) and the assignments to what is missing are skipped.
+// A production with none of the three objects (one that is not Halvane) gets
+// the instances and a single line saying that the cache is idle.
 #pragma once
 
 #include "render/ShaderCache.h"

@@ -23,10 +23,7 @@ bool FMODTimer::init() {
     }
     int created = Music::NoSound;
     if (!createSound(created)) return false;
-    if (!music->hasSound()) {
-        return fail("Failed to create sound sysmte sound! Error code: " + std::to_string(created),
-                    "FMOD Init : Failed to load soundfile!");
-    }
+    if (!music->hasSound()) return failToCreate(created);
     setLength(music->getLengthMs());
     if (const int result = music->playPaused(); result != Music::Ok) {
         return fail("Failed to play sound! Error code: " + std::to_string(result), "Failed to play sound!");
@@ -49,6 +46,17 @@ bool FMODTimer::createSound(int& result) {
         result = music->createSound(soundFile);
     }
     return true;
+}
+
+// The song's decoders each say why they do not read it, after the line
+// that gives libsndfile's error number.
+bool FMODTimer::failToCreate(int result) {
+    Log() << "Failed to create sound sysmte sound! Error code: " << result;
+    if (!music->getLoadError().empty()) {
+        Log() << "No decoder reads the song '" << soundFile << "': " << music->getLoadError();
+    }
+    error = "FMOD Init : Failed to load soundfile!";
+    return false;
 }
 
 bool FMODTimer::fail(const std::string& line, const std::string& errorText) {

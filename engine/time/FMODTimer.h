@@ -35,6 +35,7 @@ public:
 
 private:
     bool fail(const std::string& line, const std::string& errorText);
+    bool failToCreate(int result);
     bool createSound(int& result);
     void combineSpectra(int count, float scale, float* out);
 

@@ -19,6 +19,7 @@ int Music::createSound(const uint8_t* bytes, size_t size) {
 
 int Music::adopt(std::unique_ptr<SoundData> decoded, int result) {
     output.close();
+    loadError = decoded->getLoadError();
     sound = result == Ok ? std::move(decoded) : nullptr;
     return result;
 }

@@ -3,7 +3,8 @@
 // answers spectrum requests at the play position (SpectrumAnalyzer).
 //
 // Operations that can fail return a result code: 0 for success, libsndfile's
-// error number for a song that does not decode, or one of the codes below.
+// error number for a song that no decoder reads (getLoadError() then gives
+// each decoder's reason), or one of the codes below.
 #pragma once
 
 #include "time/AudioOutput.h"
@@ -25,6 +26,8 @@ public:
     int createSound(const std::string& path);
     int createSound(const uint8_t* bytes, size_t size);
     bool hasSound() const { return sound != nullptr; }
+    // Each decoder's reason after a song failed to load, else empty.
+    const std::string& getLoadError() const { return loadError; }
     // The decoded song, none before a song loaded.
     const SoundData* getSound() const { return sound.get(); }
     uint32_t getLengthMs() const;
@@ -49,5 +52,6 @@ private:
 
     std::unique_ptr<SpectrumAnalyzer> spectrum;
     std::unique_ptr<SoundData> sound;
+    std::string loadError;
     AudioOutput output;
 };

@@ -1,6 +1,7 @@
-// SoundData: a song decoded to interleaved float PCM with libsndfile, from a
-// file or from a memory block (OGG Vorbis, FLAC, WAV, MP3 and whatever else
-// the installed libsndfile reads).
+// SoundData: a song decoded to interleaved float PCM, from a file or from a
+// memory block: OGG Vorbis, FLAC, WAV, MP3 (and whatever else the installed
+// libsndfile reads) and tracker modules (MOD, S3M, XM, IT through
+// libopenmpt). The content decides the decoder (SongDecoder).
 //
 // Loading opens the stream and checks its format; the samples are then
 // decoded on a thread of their own, front to back, so the demo can start
@@ -19,13 +20,10 @@
 #include <thread>
 #include <vector>
 
-struct sf_private_tag;
+class SongStream;
 
 class SoundData {
 public:
-    // The copied bytes of a song loaded from memory, read by the decoder.
-    struct MemoryFile;
-
     // Songs are cut at this many frames (about 6.7 hours at 44.1 kHz).
     static constexpr uint64_t maxFrames = uint64_t{1} << 30;
 
@@ -36,10 +34,13 @@ public:
     SoundData& operator=(const SoundData&) = delete;
 
     // Both return 0 when the stream opens, otherwise libsndfile's error
-    // number; a failed load leaves the object empty. The memory block is
-    // copied: the caller may free it at once.
+    // number; a failed load leaves the object empty and getLoadError() names
+    // each decoder's reason. The memory block is copied: the caller may free
+    // it at once.
     int loadFile(const std::string& path);
     int loadMemory(const uint8_t* bytes, size_t size);
+    // "libsndfile: REASON; libopenmpt: REASON" after a failed load, else empty.
+    const std::string& getLoadError() const { return loadError; }
 
     int getChannels() const { return channels; }
     int getSampleRate() const { return sampleRate; }
@@ -68,14 +69,14 @@ private:
     // other threads can index them while the decoder appends more.
     static constexpr uint64_t blockFrames = 32768;
 
-    int start(sf_private_tag* file, int channelCount, int rate, int64_t announcedFrames);
-    void decode(sf_private_tag* file);
+    int start(std::unique_ptr<SongStream> stream, int code);
+    void decode(std::unique_ptr<SongStream> stream);
     void publish(uint64_t frames);
     void finish(int code);
     void stopDecoding();
 
     std::vector<std::unique_ptr<float[]>> blocks;
-    std::unique_ptr<MemoryFile> memory;
+    std::string loadError;
     int channels = 0;
     int sampleRate = 0;
     uint64_t announced = 0;

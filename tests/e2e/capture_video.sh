@@ -39,4 +39,31 @@ run_halvane --files --capture late.mkv --fps 30 --size 320x180 --from 0:0:500 --
 [ "$(stream_field late.mkv v nb_read_frames)" = 30 ] || { echo "late.mkv: not 30 video frames"; exit 1; }
 loud=$(mean_volume late.mkv 0.05 0.4)
 awk -v l="$loud" 'BEGIN { exit !(l > -15) }' || { echo "late.mkv: no tone at its start ($loud dB)"; exit 1; }
+# A tracker module reaches ffmpeg as the samples the demo plays: a ProTracker
+# module (its name says .xm, its content decides) whose sine starts at row 4,
+# 0.48 s, on the first channel, panned left.
+python3 - resources/music/late_tone.xm <<'PY'
+import math, sys
+mod = bytearray(1084 + 1024)
+mod[0:4] = b"tone"
+mod[20:24] = b"sine"
+mod[42:44] = (16).to_bytes(2, "big")             # 16 words
+mod[45] = 64                                     # volume
+mod[48:50] = (16).to_bytes(2, "big")             # looped over all 16 words
+for n in range(1, 31):
+    mod[20 + n * 30 + 28:20 + n * 30 + 30] = (1).to_bytes(2, "big")
+mod[950], mod[951] = 1, 127
+mod[1080:1084] = b"M.K."
+row4 = 1084 + 4 * 16
+mod[row4:row4 + 3] = bytes([0, 214, 0x10])       # sample 1 at period 214 (518 Hz)
+mod[1084 + 31 * 16 + 2] = 0x0D                   # row 31 breaks to the end: 3.84 s
+mod += bytes(round(100 * math.sin(2 * math.pi * i / 32)) & 0xFF for i in range(32))
+open(sys.argv[1], "wb").write(mod)
+PY
+sed 's/late_tone.wav/late_tone.xm/' resources/scripts/music.txt > resources/scripts/module.txt
+run_halvane --files --capture module.mkv --fps 30 --size 320x180 --to 0:1:0 module.txt
+expect_in_order "Captured 30 frames to module.mkv" "[Application End]"
+quiet=$(mean_volume module.mkv 0.05 0.44) loud=$(mean_volume module.mkv 0.54 0.95)
+awk -v q="$quiet" -v l="$loud" 'BEGIN { exit !(q < -50 && l > -35) }' ||
+  { echo "module.mkv: module out of sync or silent (before 0.48 s: $quiet dB, after: $loud dB)"; exit 1; }
 echo "capture to video: ok"

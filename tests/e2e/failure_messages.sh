@@ -56,6 +56,15 @@ fails binary_missing 'binary { table = nothing.bin; }' \
 fails sound_missing 'sound { play = 1; file = nothing.wav; }' \
   "Failed to load sound!" "File : 'resources/music/nothing.wav'"
 
+# A song no decoder reads: the code's line, then one line with the file and
+# each decoder's reason, before the stage's own message.
+printf 'this is no song, whatever its name says' > resources/music/junk.xm
+script sound_junk "$short_run sound { play = 1; file = junk.xm; }"
+run_halvane_expecting 1 --files --no-launcher --windowed --size 320x180 sound_junk.txt
+expect_in_order "[Setting up sound]" "Failed to create sound sysmte sound! Error code: 1" \
+  "No decoder reads the song 'resources/music/junk.xm': libsndfile: Format not recognised.; libopenmpt: not a module format it knows" \
+  "[Shutting Down]" "Failed to load sound!" "File : 'resources/music/junk.xm'" "[Application End]"
+
 # The screen stage: a window the display cannot give.
 script screen "$short_run"
 run_halvane_expecting 1 --files --no-launcher --windowed --size 99999x99999 screen.txt

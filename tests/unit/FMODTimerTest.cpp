@@ -3,6 +3,7 @@
 #include "time/FMODTimer.h"
 
 #include "../support/CaptureLog.h"
+#include "../support/TinyModule.h"
 
 #include <gtest/gtest.h>
 
@@ -174,8 +175,28 @@ TEST_F(FMODTimerTest, MissingFileFailsWithTheLoadError) {
 TEST_F(FMODTimerTest, FileThatDoesNotDecodeFailsWithTheLoadError) {
     std::ofstream(dir + "/text.ogg") << "no song here";
     auto timer = makeTimer(dir + "/text.ogg");
-    init(*timer, false);
+    const std::string log = init(*timer, false);
     EXPECT_EQ(timer->getError(), "FMOD Init : Failed to load soundfile!");
+    // The code's line, then one line naming the file and each decoder's reason.
+    const std::string created = "Failed to create sound sysmte sound! Error code: ";
+    const size_t at = log.find(created);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string rest = log.substr(log.find('\n', at) + 1);
+    EXPECT_EQ(rest.rfind("No decoder reads the song '" + dir + "/text.ogg': libsndfile: ", 0), 0u) << log;
+    EXPECT_NE(rest.find("; libopenmpt: not a module format it knows\n"), std::string::npos) << log;
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 1) << log;
+}
+
+TEST_F(FMODTimerTest, PlaysATrackerModuleWhateverItsName) {
+    std::ofstream(dir + "/tiny.ogg", std::ios::binary) << tiny_module::bytes();
+    auto timer = makeTimer(dir + "/tiny.ogg");
+    init(*timer);
+    EXPECT_EQ(timer->getLength(), tiny_module::lengthMs);
+    EXPECT_EQ(timer->getRowCount(), tiny_module::lengthMs / 50);
+    timer->setTime(1000);
+    std::vector<float> out(1024);
+    timer->getSpectrum(0, 1024, out.data());
+    EXPECT_EQ(peakBin(out, 1024), tiny_module::toneBin(1024, 44100));
 }
 
 TEST_F(FMODTimerTest, ReleaseStopsAndFreesTheMusic) {
@@ -221,6 +242,16 @@ TEST_F(FMODTimerArchive, LoadsTheSongFromTheArchive) {
     auto timer = makeTimer("music/sine.ogg");
     init(*timer);
     EXPECT_EQ(timer->getLength(), 2000u);
+}
+
+TEST_F(FMODTimerArchive, LoadsAModuleFromTheArchive) {
+    const std::string module = tiny_module::bytes();
+    closeResourceArchive();
+    ASSERT_TRUE(writeArchive("resources.7z", "music/tiny.xm", std::vector<char>(module.begin(), module.end())));
+    setResourceMode(Archive);  // opens the new archive
+    auto timer = makeTimer("music/tiny.xm");
+    init(*timer);
+    EXPECT_EQ(timer->getLength(), tiny_module::lengthMs);
 }
 
 TEST_F(FMODTimerArchive, SongMissingFromTheArchiveFails) {

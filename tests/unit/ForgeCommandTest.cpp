@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{{"music", "@bad_score.txt", "@song.ogg"}, 1,
                 "halvane-forge: @bad_score.txt:3: unknown pattern 'nothing'\n"},
         Failure{{"music", "@missing.txt", "@song.ogg"}, 1, "halvane-forge: @missing.txt: cannot read the score\n"},
-        Failure{{"path", "nowhere", "@path.txt"}, 1, "halvane-forge: @path.txt: no camera path is called 'nowhere'\n"}));
+        Failure{{"path", "nowhere", "@path.txt"}, 1, "halvane-forge: @path.txt: no camera path is called 'nowhere'\n"},
+        Failure{{"module", "@no/such/dir/song.xm"}, 1,
+                "halvane-forge: @no/such/dir/song.xm: cannot create the file (is the directory there and "
+                "writable?)\n"}));
 
 TEST(ForgeCommand, ShowsItsUsageForAnUnknownCommandLine) {
     std::ostringstream out;

@@ -282,4 +282,24 @@ TEST_F(HalvaneShaderCacheTest, ReportsEveryMissingNameInOneLineAndStillRegisters
     EXPECT_EQ(cache.find("crowd_shader_instance")->getShader(), nullptr);
 }
 
+// Another production has none of Halvane's objects: one line says the cache
+// is idle, whichever programs and textures that production happens to share.
+TEST_F(HalvaneShaderCacheTest, WithoutHalvanesObjectsSaysInOneLineThatItIsIdle) {
+    const std::string idle =
+        "HalvaneShaderCache: idle: the production has none of the objects 'arena', 'droid' and 'master_droid' "
+        "that it dresses\n";
+    emptyPools();
+    EXPECT_EQ(createInstances(), idle);
+    for (const std::string& name : registered) EXPECT_NE(cache.find(name), nullptr) << name;
+
+    HalvaneShaderCache another;
+    emptyPools();
+    shaders->add("texture", std::make_unique<Shader>());
+    textures->add("sprite", std::make_unique<Texture>("sprite.png", 0));
+    CaptureLog log;
+    another.createInstances();
+    EXPECT_EQ(log.text(), idle);
+    EXPECT_EQ(another.find("texture_shader_instance")->getShader(), shaders->getShader("texture"));
+}
+
 }  // namespace

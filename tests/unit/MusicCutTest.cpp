@@ -1,4 +1,5 @@
 #include "../support/ScratchDirectory.h"
+#include "../support/TinyModule.h"
 #include "MusicCut.h"
 #include "time/SoundData.h"
 
@@ -6,6 +7,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -83,6 +86,34 @@ TEST(MusicCut, WritesTheRangeOfTheSongPaddedWithSilence) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(cutPath));
+    unsetenv("TMPDIR");
+}
+
+// The encoder gets a module as the PCM the demo plays, like any other song.
+TEST(MusicCut, WritesATrackerModuleAsDecodedSamples) {
+    ScratchDirectory dir;
+    setenv("TMPDIR", dir.path().c_str(), 1);
+    const std::string module = tiny_module::bytes();
+    SoundData song;
+    ASSERT_EQ(song.loadMemory(reinterpret_cast<const uint8_t*>(module.data()), module.size()), 0);
+    MusicCut cut;
+    // One second from 0.5 s at 10 frames per second.
+    ASSERT_TRUE(cut.write(song, 500, 10, 10)) << cut.getError();
+    SF_INFO info;
+    const std::vector<float> samples = readAll(cut.getPath(), info);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(info.samplerate, song.getSampleRate());
+    EXPECT_EQ(info.channels, 2);
+    ASSERT_EQ(info.frames, song.getSampleRate());
+    float loudest = 0.0f;
+    for (int n = 0; n < info.frames; n += 97) {
+        for (int c = 0; c < 2; ++c) {
+            const float played = song.sample(song.getSampleRate() / 2 + n, c);
+            EXPECT_NEAR(samples[static_cast<size_t>(2 * n + c)], played, 1.0f / 16384) << n;
+            loudest = std::max(loudest, std::abs(played));
+        }
+    }
+    EXPECT_GT(loudest, 0.1f);
     unsetenv("TMPDIR");
 }
 

@@ -1,3 +1,4 @@
+#include "../support/TinyModule.h"
 #include "SineSong.h"
 #include "time/Music.h"
 
@@ -166,6 +167,39 @@ TEST_F(MusicTest, WithoutSongNothingPlays) {
     float out[64] = {};
     EXPECT_FALSE(music.getSpectrum(out, 64, 0));
     EXPECT_EQ(music.stop(), Music::NotPlaying);
+}
+
+// A tracker module plays like any sampled song: its length, seeking and
+// the spectrum at the play position, whether it comes from a file or memory.
+TEST_F(MusicTest, PlaysATrackerModule) {
+    const std::string bytes = tiny_module::bytes();
+    const std::string path = songDir + "/tiny.mod";
+    std::ofstream(path, std::ios::binary) << bytes;
+    for (bool fromMemory : {false, true}) {
+        Music music;
+        ASSERT_EQ(music.init(), Music::Ok);
+        const int result = fromMemory ? music.createSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
+                                      : music.createSound(path);
+        ASSERT_EQ(result, Music::Ok) << music.getLoadError();
+        EXPECT_EQ(music.getLengthMs(), tiny_module::lengthMs);  // the module's own length
+        ASSERT_EQ(music.playPaused(), Music::Ok);
+        music.setPositionMs(1000);
+        EXPECT_EQ(music.getPositionMs(), 1000u);
+
+        std::vector<float> left(1024), right(1024);
+        ASSERT_TRUE(music.getSpectrum(left.data(), 1024, 0));
+        ASSERT_TRUE(music.getSpectrum(right.data(), 1024, 1));
+        const int bin = tiny_module::toneBin(1024, music.getSound()->getSampleRate());
+        EXPECT_EQ(peakBin(left), bin);
+        EXPECT_GT(left[bin], 0.1f);
+        EXPECT_LT(right[bin], left[bin] * 0.5f);  // the first channel is panned left
+
+        // Decoded whole, the song ends with its last row.
+        EXPECT_EQ(music.getSound()->waitUntilComplete(), 0);
+        EXPECT_EQ(music.getLengthMs(), tiny_module::lengthMs);
+        music.setPositionMs(90000);
+        EXPECT_EQ(music.getPositionMs(), music.getLengthMs());
+    }
 }
 
 struct DriverCase {

@@ -1,4 +1,5 @@
 #include "../support/ScratchDirectory.h"
+#include "../support/TinyModule.h"
 #include "time/SoundData.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,91 @@ TEST(SoundData, ReloadingOrDestroyingStopsARunningDecode) {
     EXPECT_NE(empty.loadMemory(garbage, sizeof garbage), 0);
     empty.waitFor(10);
     EXPECT_EQ(empty.getLengthMs(), 0u);
+}
+
+namespace {
+
+struct ContentCase {
+    const char* name;  // the file's name says nothing: the content decides
+    std::string (*content)(const ScratchDirectory&);
+    int channels;      // 0: no decoder reads it
+    int rate;
+    const char* moduleReason;
+};
+
+std::string module(const ScratchDirectory&) { return tiny_module::bytes(); }
+std::string moduleHeaderOnly(const ScratchDirectory&) { return tiny_module::bytes().substr(0, 1000); }
+std::string junk(const ScratchDirectory&) { return "this is no song, whatever its name says"; }
+std::string nothing(const ScratchDirectory&) { return ""; }
+
+const ContentCase contentCases[] = {
+    {"tiny.mod", module, 2, 44100, ""},
+    {"tiny.wav", module, 2, 44100, ""},
+    {"ramp.xm", rampSong, 2, 8000, ""},
+    {"junk.xm", junk, 0, 0, "libopenmpt: not a module format it knows"},
+    {"cut.mod", moduleHeaderOnly, 0, 0, "libopenmpt: "},
+    {"empty.it", nothing, 0, 0, "libopenmpt: "},
+};
+
+class SoundDataContent : public testing::TestWithParam<bool> {};
+
+}  // namespace
+
+TEST_P(SoundDataContent, PicksTheDecoderByContentAndNamesEachReason) {
+    for (const ContentCase& c : contentCases) {
+        ScratchDirectory dir;
+        const std::string bytes = c.content(dir);
+        const std::string path = dir.write(c.name, bytes).string();
+        SoundData song;
+        const int result = GetParam() ? song.loadMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
+                                      : song.loadFile(path);
+        if (c.channels == 0) {
+            EXPECT_NE(result, 0) << c.name;
+            EXPECT_EQ(song.getLoadError().rfind("libsndfile: ", 0), 0u) << c.name << ": " << song.getLoadError();
+            EXPECT_NE(song.getLoadError().find(std::string("; ") + c.moduleReason), std::string::npos)
+                << c.name << ": " << song.getLoadError();
+            EXPECT_EQ(song.getFrames(), 0u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(result, 0) << c.name << ": " << song.getLoadError();
+        EXPECT_EQ(song.getLoadError(), "") << c.name;
+        EXPECT_EQ(song.getChannels(), c.channels) << c.name;
+        EXPECT_EQ(song.getSampleRate(), c.rate) << c.name;
+        EXPECT_EQ(song.waitUntilComplete(), 0) << c.name;
+        EXPECT_GT(song.getFrames(), 0u) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOrMemory, SoundDataContent, testing::Bool());
+
+TEST(SoundData, AMissingFileNamesEachDecodersReason) {
+    SoundData song;
+    EXPECT_NE(song.loadFile("/nonexistent-halvane-dir/song.xm"), 0);
+    EXPECT_NE(song.getLoadError().find("libopenmpt: cannot open the file: No such file or directory"),
+              std::string::npos)
+        << song.getLoadError();
+    // A load that works clears the last failure.
+    const std::string bytes = tiny_module::bytes();
+    ASSERT_EQ(song.loadMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+    EXPECT_EQ(song.getLoadError(), "");
+}
+
+// A module cut anywhere either fails with a reason or plays what is left
+// (trackers' custom for missing pattern and sample data), and never reads
+// past its end; the header alone is never enough.
+TEST(SoundData, AModuleCutAnywhereFailsOrPlaysWhatIsLeft) {
+    const std::string bytes = tiny_module::bytes();
+    for (size_t cut = 0; cut < bytes.size(); cut += 17) {
+        SoundData song;
+        const int result = song.loadMemory(reinterpret_cast<const uint8_t*>(bytes.data()), cut);
+        if (cut < tiny_module::headerBytes) {
+            EXPECT_NE(result, 0) << cut;
+        }
+        if (result != 0) {
+            EXPECT_FALSE(song.getLoadError().empty()) << cut;
+            continue;
+        }
+        EXPECT_EQ(song.waitUntilComplete(), 0) << cut;
+        EXPECT_LE(song.getLengthMs(), 64u * 120u) << cut;  // at most the whole pattern
+    }
 }

@@ -6,7 +6,9 @@
 #include "forge/MusicWriter.h"
 #include "forge/ObjectCatalog.h"
 #include "forge/PictureCatalog.h"
+#include "forge/OutputFile.h"
 #include "forge/ScoreParser.h"
+#include "forge/StarterTune.h"
 #include "forge/Synthesizer.h"
 #include "scene/AnimationFile.h"
 #include "scene/ObjectFileWriter.h"
@@ -17,6 +19,7 @@ const char* usage =
     "usage: halvane-forge picture NAME OUT.png [FONT.ttf]   one picture of the catalogue\n"
     "       halvane-forge font FONT.ttf OUT.png             the text writer's font atlas\n"
     "       halvane-forge music SCORE.txt OUT.ogg           the song\n"
+    "       halvane-forge module OUT.mod                    a 15-second tracker module to start from\n"
     "       halvane-forge object NAME OUT.obj               one 3D object (and OUT.obj.kf)\n"
     "       halvane-forge path NAME OUT.txt                 a camera path (\"VKNANI1\")\n"
     "       halvane-forge list                              the catalogue's picture and object names\n";
@@ -29,6 +32,7 @@ int ForgeCommand::run(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (args.size() == 3 && args[0] == "font") return font(args[1], args[2], err);
     if (args.size() == 3 && args[0] == "music") return music(args[1], args[2], err);
+    if (args.size() == 2 && args[0] == "module") return module(args[1], err);
     if (args.size() == 3 && args[0] == "object") return object(args[1], args[2], err);
     if (args.size() == 1 && args[0] == "list") return list(out);
     if (args.size() == 3 && args[0] == "path") return path(args[1], args[2], err);
@@ -71,6 +75,15 @@ int ForgeCommand::music(const std::string& scorePath, const std::string& outPath
     Synthesizer synthesizer(parser.score());
     MusicWriter writer;
     if (!writer.write(synthesizer, outPath)) return fail(err, writer.message());
+    return 0;
+}
+
+// A ProTracker module whatever the name's extension: players go by content.
+int ForgeCommand::module(const std::string& outPath, std::ostream& err) {
+    std::string error;
+    const std::vector<uint8_t> bytes = StarterTune::compose().bytes(error);
+    if (bytes.empty()) return fail(err, outPath + ": " + error);
+    if (!OutputFile::write(outPath, bytes, error)) return fail(err, error);
     return 0;
 }
 

@@ -18,6 +18,7 @@ private:
                        std::ostream& err);
     static int font(const std::string& fontPath, const std::string& outPath, std::ostream& err);
     static int music(const std::string& scorePath, const std::string& outPath, std::ostream& err);
+    static int module(const std::string& outPath, std::ostream& err);
     static int path(const std::string& name, const std::string& outPath, std::ostream& err);
     static int object(const std::string& name, const std::string& outPath, std::ostream& err);
     static int list(std::ostream& out);

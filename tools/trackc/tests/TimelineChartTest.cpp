@@ -4,6 +4,7 @@
 
 #include "../../../tests/support/ScratchDirectory.h"
 #include "../../../tests/support/SvgElements.h"
+#include "../../../tests/support/TinyModule.h"
 #include "time/SoundData.h"
 #include "time/TimelineParser.h"
 #include "time/TrackContainer.h"
@@ -306,6 +307,21 @@ TEST(SongLoudness, ColumnsFollowTheSongsPower) {
     EXPECT_NEAR(columns[2], 1.0 - 3.01 / 48.0, 0.01);
     EXPECT_NEAR(columns[3], 1.0 - 3.01 / 48.0, 0.01);
     EXPECT_EQ(columns[4], 0.0f);  // after the song's end
+}
+
+// A tracker module's strip: its note sounds for its 16 rows, then nothing.
+TEST(SongLoudness, ATrackerModuleMakesTheSameStrip) {
+    ScratchDirectory scratch;
+    const std::string path = scratch.write("song.xm", tiny_module::bytes()).string();
+    SoundData song;
+    ASSERT_EQ(song.loadFile(path), 0) << song.getLoadError();
+    ASSERT_EQ(song.waitUntilComplete(), 0);
+    const std::vector<float> columns = SongLoudness::columns(song, 0, 2 * tiny_module::lengthMs, 4);
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_GT(columns[0], 0.5f);
+    EXPECT_NEAR(columns[1], columns[0], 0.02);
+    EXPECT_EQ(columns[2], 0.0f);  // after the song's end
+    EXPECT_EQ(columns[3], 0.0f);
 }
 
 // Rows reach 2^32 - 1; a span to the last row ends at the chart's right edge.
