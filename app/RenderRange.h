@@ -41,7 +41,7 @@ public:
     // Frames drawn before the first one, from the grid's first frame on.
     uint32_t preRollFrames = 0;
     // The pre-roll's frames that run every effect but rasterise nothing: all
-    // but the last, and but those shown in the last drawnTailMs before the
+    // but the last one and those shown in the last drawnTailMs before the
     // range. A frame's picture reads pictures of earlier frames only through
     // targets the frame's end does not clear, and in this production none
     // older than that: the crowd's map, redrawn every 50 ms of demo time and
