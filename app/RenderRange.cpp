@@ -4,6 +4,7 @@
 
 #include "time/FixedStepTimer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool RenderRange::resolve(const CommandLine& options, uint32_t scriptStart, uint32_t scriptStop) {
@@ -27,7 +28,17 @@ bool RenderRange::resolve(const CommandLine& options, uint32_t scriptStart, uint
     }
     frames = gridFrames - firstFrame;
     preRollFrames = options.preRoll ? firstFrame : 0;
+    undrawnFrames = undrawnBefore(firstFrame, preRollFrames, fps);
     return true;
+}
+
+// The pre-roll runs from the grid's first frame: its frames before the
+// first one shown within drawnTailMs of the range, never its last one.
+uint32_t RenderRange::undrawnBefore(uint32_t firstFrame, uint32_t preRollFrames, uint32_t fps) {
+    if (preRollFrames == 0) return 0;
+    const uint32_t offset = FixedStepTimer::frameOffset(firstFrame, fps);
+    const uint32_t tailFirst = offset > drawnTailMs ? FixedStepTimer::firstFrameAt(offset - drawnTailMs, fps) : 0;
+    return std::min(tailFirst, preRollFrames - 1);
 }
 
 std::string RenderRange::formatTime(uint32_t ms) {

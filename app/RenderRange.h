@@ -40,8 +40,19 @@ public:
     uint32_t frames = 0;
     // Frames drawn before the first one, from the grid's first frame on.
     uint32_t preRollFrames = 0;
+    // The pre-roll's frames that run every effect but rasterise nothing: all
+    // but the last one and those shown in the last drawnTailMs before the
+    // range. A frame's picture reads pictures of earlier frames only through
+    // targets the frame's end does not clear, and in this production none
+    // older than that: the crowd's map, redrawn every 50 ms of demo time and
+    // shown in between, and the blur a glow leaves in its targets for the
+    // zoom blur of the next frame.
+    uint32_t undrawnFrames = 0;
+    static constexpr uint32_t drawnTailMs = 100;
 
 private:
+    static uint32_t undrawnBefore(uint32_t firstFrame, uint32_t preRollFrames, uint32_t fps);
+
     uint32_t askedFrom = 0;
     std::string error;
 };

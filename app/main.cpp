@@ -45,6 +45,7 @@
 #include "text/TextwriterEffect.h"
 
 #include "core/Log.h"
+#include "core/RasterDiscard.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/ResourceAccess.h"
@@ -197,7 +198,8 @@ bool runCapture(const std::string& path, const RenderRange& range, const SoundDa
 
 // After start-up: checks the range against the script's, puts the
 // fixed-step clock in place of the sound stage's (which stays underneath for
-// the music's spectrum) and renders. Returns the exit status.
+// the music's spectrum), has the pre-roll run undrawn but for its last frames
+// and renders. Returns the exit status.
 int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSettings& screen) {
     if (demosys.hasError()) {
         demosys.shutdown();
@@ -213,6 +215,9 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
     Log::text(range.describeStart());
     VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.origin,
                                                          range.firstFrame - range.preRollFrames);
+    RasterDiscard::setUndrawnFrames(range.undrawnFrames);
+    if (range.undrawnFrames > 0 && !RasterDiscard::available())
+        Log() << "This OpenGL has no rasterizer discard: the pre-roll draws its frames";
     const bool complete = options.timedemo ? runTimedemo(range, options.chartPath, demosys, screen)
                                            : runCapture(options.capturePath, range, song, demosys, screen);
     demosys.shutdown();

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/OpenGLExtensions.h"
 #include "core/ProgressBar.h"
+#include "core/RasterDiscard.h"
 #include "core/ScreenSettings.h"
 #include "render/ShaderCache.h"
 #include "resources/DataAnimationPool.h"
@@ -175,7 +176,10 @@ void VKNDemosys::run() {
     Log() << "FPS = " << static_cast<float>(frameCount) / static_cast<float>(seconds);
 }
 
+// An undrawn frame (RasterDiscard) runs under the switch from its clear to
+// the targets' end-of-frame clears, and its picture is not swapped in.
 void VKNDemosys::drawFrame() {
+    const bool undrawn = RasterDiscard::takeUndrawnFrame();
     if (frameStartHook) frameStartHook();
     timer->update();
     uint32_t time = timer->getTime();
@@ -192,13 +196,15 @@ void VKNDemosys::drawFrame() {
     glLoadIdentity();
     screen->applyProjection();
     glLoadIdentity();
+    if (undrawn) RasterDiscard::begin();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     handleEvents();
     tracks->schedule(time, row, delta);
     glFlush();
     fboPool->clearUsed();
+    if (undrawn) RasterDiscard::end();
     if (frameHook) frameHook();
-    SDL_GL_SwapBuffers();
+    if (!undrawn) SDL_GL_SwapBuffers();
     ++frameCount;
 }
 

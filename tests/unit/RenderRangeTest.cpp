@@ -1,8 +1,11 @@
 #include "CommandLine.h"
 #include "RenderRange.h"
 
+#include "time/FixedStepTimer.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,20 +43,21 @@ struct GridCase {
     uint32_t frames;
     uint32_t preRollFrames;
     bool moved;
+    uint32_t undrawnFrames;
 };
 
 // The script runs from 1 s to 3 s: frame k of any range shows 1000 + round(k x 1000 / fps).
 TEST(RenderRange, RangesStartOnTheGridFromTheScriptsStart) {
     const std::vector<GridCase> cases = {
-        {{"halvane", "--timedemo", "--fps", "10"}, 0, 1000, 20, 0, false},
-        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:0"}, 10, 2000, 10, 10, false},
-        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:001"}, 11, 2100, 9, 11, true},
-        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:050"}, 11, 2100, 9, 11, true},
-        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:017"}, 1, 1017, 119, 1, false},
-        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:016"}, 1, 1017, 119, 1, true},
-        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:018"}, 2, 1033, 118, 2, true},
-        {{"halvane", "--timedemo", "--fps", "30", "--from", "0:2:0", "--to", "0:2:500"}, 30, 2000, 15, 30, false},
-        {{"halvane", "--capture", "out", "--fps", "10", "--from", "0:2:050", "--no-preroll"}, 11, 2100, 9, 0, true},
+        {{"halvane", "--timedemo", "--fps", "10"}, 0, 1000, 20, 0, false, 0},
+        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:0"}, 10, 2000, 10, 10, false, 9},
+        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:001"}, 11, 2100, 9, 11, true, 10},
+        {{"halvane", "--timedemo", "--fps", "10", "--from", "0:2:050"}, 11, 2100, 9, 11, true, 10},
+        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:017"}, 1, 1017, 119, 1, false, 0},
+        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:016"}, 1, 1017, 119, 1, true, 0},
+        {{"halvane", "--timedemo", "--fps", "60", "--from", "0:1:018"}, 2, 1033, 118, 2, true, 0},
+        {{"halvane", "--timedemo", "--fps", "30", "--from", "0:2:0", "--to", "0:2:500"}, 30, 2000, 15, 30, false, 27},
+        {{"halvane", "--capture", "out", "--fps", "10", "--from", "0:2:050", "--no-preroll"}, 11, 2100, 9, 0, true, 0},
     };
     for (const GridCase& c : cases) {
         RenderRange range;
@@ -65,6 +69,7 @@ TEST(RenderRange, RangesStartOnTheGridFromTheScriptsStart) {
         EXPECT_EQ(range.from, c.from) << where;
         EXPECT_EQ(range.frames, c.frames) << where;
         EXPECT_EQ(range.preRollFrames, c.preRollFrames) << where;
+        EXPECT_EQ(range.undrawnFrames, c.undrawnFrames) << where;
         const std::string start = range.describeStart();
         EXPECT_EQ(start.find("The range starts at " + RenderRange::formatTime(c.from)) != std::string::npos, c.moved)
             << where << ": " << start;
@@ -73,6 +78,26 @@ TEST(RenderRange, RangesStartOnTheGridFromTheScriptsStart) {
             << where << ": " << start;
         EXPECT_EQ(start.find("No pre-roll") != std::string::npos, c.firstFrame > 0 && c.preRollFrames == 0)
             << where << ": " << start;
+    }
+}
+
+// The model: a pre-roll frame is drawn when it is the last one or shown in the
+// last 100 ms before the range's first frame; the ones before it are not.
+TEST(RenderRange, OnlyThePreRollsLastFramesAreDrawn) {
+    std::mt19937 random(32);
+    for (int i = 0; i < 4000; ++i) {
+        const uint32_t fps = std::uniform_int_distribution<uint32_t>(1, 240)(random);
+        const uint32_t fromMs = std::uniform_int_distribution<uint32_t>(0, 20000)(random);
+        const std::string from = RenderRange::formatTime(fromMs);
+        RenderRange range;
+        ASSERT_TRUE(range.resolve(parse({"halvane", "--timedemo", "--fps", std::to_string(fps), "--from", from}), 0,
+                                  30000));
+        uint32_t undrawn = 0;
+        const uint32_t firstShown = FixedStepTimer::frameOffset(range.firstFrame, fps);
+        for (uint32_t k = 0; k + 1 < range.preRollFrames; ++k) {
+            if (FixedStepTimer::frameOffset(k, fps) + RenderRange::drawnTailMs < firstShown) ++undrawn;
+        }
+        ASSERT_EQ(range.undrawnFrames, undrawn) << fps << " fps from " << from;
     }
 }
 
