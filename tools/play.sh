@@ -16,9 +16,10 @@ if command -v ffmpeg >/dev/null; then
 else
   target="$root/build/halvane-frames"
 fi
-# The frames of an earlier run are this script's own: a capture refuses a
-# directory that still holds frames.
-rm -f "$root/build/halvane-frames"/frame*.png
+# The video or frames of an earlier run are this script's own: a capture
+# refuses a video file that is already there and a directory that still
+# holds frames.
+rm -f "$root/build/halvane.mp4" "$root/build/halvane-frames"/frame*.png
 echo "No display found: capturing the demo under Xvfb to $target at 30 fps (tools/play.sh --fps 60 for 60)"
 export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" ./halvane --capture "$target" --fps 30 "$@"
