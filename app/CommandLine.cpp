@@ -141,6 +141,8 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
         noLauncher = true;
     } else if (argument == "--windowed") {
         windowed = true;
+    } else if (argument == "--overwrite") {
+        overwrite = true;
     } else if (argument == "--timedemo") {
         timedemo = true;
     } else if (argument == "--size") {
@@ -193,6 +195,10 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
 bool CommandLine::checkRangeOptions() {
     if (!capturePath.empty() && timedemo) {
         error = "Options --capture and --timedemo cannot be combined";
+        return false;
+    }
+    if (overwrite && capturePath.empty()) {
+        error = "Option --overwrite needs --capture";
         return false;
     }
     if (!chartPath.empty() && !timedemo) {
@@ -288,6 +294,8 @@ std::string CommandLine::usage() {
            "  --capture PATH  render the demo frame by frame to a video (PATH ending .mp4, .mkv or .webm,\n"
            "                  or .nut for lossless, with the music; needs ffmpeg) or else to a directory of\n"
            "                  numbered PNG frames (one that holds no frames yet)\n"
+           "  --overwrite     with --capture: replace a video file already at PATH (without it, an existing\n"
+           "                  file is refused; a link there is replaced, never written through)\n"
            "  --timedemo      render the demo as fast as possible and print frame time statistics\n"
            "  --chart FILE    with --timedemo: also draw the frame times as a chart (SVG) into FILE\n"
            "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
@@ -319,5 +327,5 @@ std::string CommandLine::usage() {
            "\n"
            "Exit status: 0 when the demo reached its end, Escape or \"Halt!\"; 1 when the start-up failed or a\n"
            "capture could not be written; 2 for a bad command line; 128 + N when signal N ended the run\n"
-           "(Ctrl-C and SIGTERM quit as Escape does).\n";
+           "(Ctrl-C and SIGTERM quit as Escape does; a second one stops a capture's ffmpeg).\n";
 }

@@ -35,6 +35,8 @@ public:
     int width = 0;
     int height = 0;
     std::string capturePath;
+    // A video capture replaces a file already at its path.
+    bool overwrite = false;
     bool timedemo = false;
     // Where the timedemo writes its frame-time chart (SVG); empty for none.
     std::string chartPath;

@@ -1,5 +1,6 @@
 #include "FrameCapture.h"
 
+#include "CaptureFile.h"
 #include "ChildProcess.h"
 #include "InterruptFlag.h"
 #include "PngFrameSink.h"
@@ -20,7 +21,7 @@ const char* const ffmpegMissing =
     "ffmpeg was not found, so no video can be made. Install ffmpeg, or capture numbered PNG frames into a "
     "directory instead, for example: --capture frames";
 
-bool prepareVideo(const std::string& path, int width, int height, std::string& error) {
+bool prepareVideo(const std::string& path, int width, int height, bool overwrite, std::string& error) {
     if (ChildProcess::findProgram("ffmpeg").empty()) {
         error = ffmpegMissing;
         return false;
@@ -40,7 +41,7 @@ bool prepareVideo(const std::string& path, int width, int height, std::string& e
         error = "Cannot write the video '" + path + "': '" + directory.string() + "' is not a writable directory";
         return false;
     }
-    return true;
+    return CaptureFile::check(path, overwrite, error);
 }
 
 // A file named as the capture names its frames (frame000000.png, ...).
@@ -78,13 +79,16 @@ bool prepareDirectory(const std::string& path, std::string& error) {
 
 }  // namespace
 
-bool FrameCapture::prepareTarget(const std::string& path, int width, int height, std::string& error) {
-    if (!VideoFrameSink::containerFor(path).empty()) return prepareVideo(path, width, height, error);
+bool FrameCapture::prepareTarget(const std::string& path, int width, int height, bool overwrite,
+                                 std::string& error) {
+    if (!VideoFrameSink::containerFor(path).empty()) return prepareVideo(path, width, height, overwrite, error);
     return prepareDirectory(path, error);
 }
 
-FrameCapture::FrameCapture(const std::string& path, const RenderRange& range, int width, int height)
-    : path(path), range(range), width(width), height(height) {}
+FrameCapture::FrameCapture(const std::string& path, const RenderRange& range, int width, int height, bool overwrite)
+    : path(path), range(range), width(width), height(height), overwrite(overwrite) {}
+
+FrameCapture::~FrameCapture() = default;
 
 bool FrameCapture::open(const SoundData* song) {
     std::unique_ptr<FrameSink> sink;
@@ -109,8 +113,13 @@ std::unique_ptr<FrameSink> FrameCapture::openVideo(const SoundData* song) {
         error = ffmpegMissing;
         return nullptr;
     }
+    file = std::make_unique<CaptureFile>(path, overwrite);
+    if (!file->create()) {
+        error = "Cannot write the video: " + file->getError();
+        return nullptr;
+    }
     VideoFrameSink::Settings settings;
-    settings.path = path;
+    settings.path = file->partialPath();
     settings.width = width;
     settings.height = height;
     settings.fps = range.fps;
@@ -163,14 +172,20 @@ bool FrameCapture::finish() {
     const bool stored = writer->finish();
     const uint32_t written = writer->written();
     progress->finish(preRolled + written, elapsedSeconds());
+    if (stored && file && !file->commit()) {
+        Log(Log::Error) << "Capture failed: " << file->getError();
+        return false;
+    }
     if (stored && written == range.frames) {
         Log() << "Captured " << written << " frames to " << path;
         return true;
     }
+    for (const std::string& line : writer->getDetails()) Log(Log::Error) << line;
     const std::string reason = !stored ? writer->getError()
                                : InterruptFlag::raised() ? std::string("interrupted")
                                                          : std::string("the demo was ended");
     Log() << "Capture stopped (" << reason << "): " << written << " of " << range.frames << " frames written to "
           << path;
+    if (!stored && file) Log(Log::Error) << file->keepIncomplete();
     return false;
 }

@@ -17,16 +17,20 @@
 #include <memory>
 #include <string>
 
+class CaptureFile;
 class SoundData;
 
 class FrameCapture {
 public:
     // Before anything is loaded: makes sure the output can be written (ffmpeg
-    // is there for a video, whose size must be even; the directory exists or
-    // is made and is writable). False with a message otherwise.
-    static bool prepareTarget(const std::string& path, int width, int height, std::string& error);
+    // is there for a video, whose size must be even and whose name is free
+    // unless overwrite is given; the directory exists or is made, is
+    // writable and holds no frames yet). False with a message otherwise.
+    static bool prepareTarget(const std::string& path, int width, int height, bool overwrite, std::string& error);
 
-    FrameCapture(const std::string& path, const RenderRange& range, int width, int height);
+    // overwrite: a video replaces a file already at path (see CaptureFile).
+    FrameCapture(const std::string& path, const RenderRange& range, int width, int height, bool overwrite);
+    ~FrameCapture();
 
     // Starts the output; song is the production's music (none for a silent
     // production). False with a message when it cannot start.
@@ -35,7 +39,8 @@ public:
     // stop: every frame is done, the output failed or Ctrl-C was pressed.
     bool onFrame();
     // Completes the output and prints what was written. True when every
-    // frame of the range was written.
+    // frame of the range was written. A video that ffmpeg did not complete
+    // is said to be incomplete, with ffmpeg's last lines.
     bool finish();
 
     const std::string& getError() const { return error; }
@@ -49,7 +54,9 @@ private:
     RenderRange range;
     int width;
     int height;
+    bool overwrite;
     MusicCut music;
+    std::unique_ptr<CaptureFile> file;
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<CaptureProgress> progress;
     std::chrono::steady_clock::time_point started;

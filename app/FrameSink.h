@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class FrameSink {
 public:
@@ -18,7 +19,10 @@ public:
     virtual bool finish() = 0;
 
     const std::string& getError() const { return error; }
+    // Lines that tell more about a failure (a helper program's own words).
+    const std::vector<std::string>& getDetails() const { return details; }
 
 protected:
     std::string error;
+    std::vector<std::string> details;
 };

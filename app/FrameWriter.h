@@ -41,6 +41,8 @@ public:
     // when a frame or the completion failed; the reason is in getError.
     bool finish();
     const std::string& getError() const { return error; }
+    // The sink's lines about its failure (after finish).
+    const std::vector<std::string>& getDetails() const { return sink->getDetails(); }
 
 private:
     void run();

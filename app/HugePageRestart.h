@@ -4,6 +4,12 @@
 // virtual machine. glibc's allocator asks the kernel for 2 MB pages when its
 // tunable glibc.malloc.hugetlb is 1, which it reads only when a process
 // starts, so the program starts itself once more with the tunable set.
+//
+// It starts again by the name it was started by, with the same arguments,
+// so the process keeps its name (argv[0] and the kernel's command name that
+// ps, top, pidof and pgrep show). Started through the dynamic loader
+// ("/lib64/ld-linux-x86-64.so.2 ./halvane"), the running executable is the
+// loader, not the program: it then goes on in small pages.
 #pragma once
 
 #include <string>
@@ -17,7 +23,13 @@ public:
     // of /sys/kernel/mm/transparent_hugepage/enabled) are given on request.
     static bool wanted(const char* tunables, const char* preload, const std::string& kernelModes);
 
-    // Starts this program again with the tunable when wanted() says so;
-    // returns when it does not, or when the new start fails.
+    // Whether the program started as startedAs is the file executable names
+    // (the running executable, /proc/self/exe): false for none, a missing
+    // file, or another file such as the dynamic loader.
+    static bool isRunning(const char* startedAs, const char* executable);
+
+    // Starts this program again with the tunable when wanted() says so and
+    // the name it was started by is the running executable; returns when it
+    // does not, or when the new start fails.
     static void restart(char** argv);
 };

@@ -2,6 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +38,12 @@ std::string PngFrameSink::framePath(uint32_t frame) const {
 bool PngFrameSink::write(const uint8_t* pixels) {
     if (!error.empty()) return false;
     const std::string path = framePath(next);
-    PngFile out{std::fopen(path.c_str(), "wb"), false};
+    // A new file: never one already there, nor through a link into another.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    PngFile out{fd >= 0 ? fdopen(fd, "wb") : nullptr, false};
     if (!out.file) {
         error = "cannot write " + path + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
         return false;
     }
     const bool encoded = stbi_write_png_to_func(writeChunk, &out, width, height, 3, pixels, width * 3) != 0;

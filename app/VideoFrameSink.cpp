@@ -1,5 +1,7 @@
 #include "VideoFrameSink.h"
 
+#include "InterruptFlag.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -67,6 +69,7 @@ bool VideoFrameSink::start(const std::string& ffmpeg, const Settings& settings) 
         error = encoder.getError();
         return false;
     }
+    InterruptFlag::stopOnRepeat(encoder.processId());
     // Drawing has short stretches where the renderer's threads wait for each
     // other; an encoder that gives way to drawing still has frames queued to
     // fill them, so both processors stay busy and the capture ends sooner.
@@ -78,17 +81,31 @@ bool VideoFrameSink::write(const uint8_t* pixels) {
     if (!error.empty()) return false;
     if (encoder.write(pixels, frameBytes)) return true;
     // Its exit code tells more than the broken pipe.
-    const int code = encoder.finish();
+    const int code = endEncoder();
     error = "ffmpeg stopped " + (code < 0 ? std::string("unexpectedly") : "with exit code " + std::to_string(code));
     return false;
 }
 
+// ffmpeg can end with status 0 although the file was not written whole (an
+// MP4 on a full disk fails only as it is closed), so a line on its standard
+// error, where it prints nothing but errors, fails the video as well.
 bool VideoFrameSink::finish() {
-    const int code = encoder.finish();
     if (!error.empty()) return false;
-    if (code != 0) {
+    const int code = endEncoder();
+    if (code < 0) {
+        error = "ffmpeg was stopped" +
+                (encoder.endSignal() > 0 ? " by signal " + std::to_string(encoder.endSignal()) : std::string());
+    } else if (code != 0) {
         error = "ffmpeg could not complete the video (exit code " + std::to_string(code) + ")";
-        return false;
+    } else if (!details.empty()) {
+        error = "ffmpeg reported an error";
     }
-    return true;
+    return error.empty();
+}
+
+int VideoFrameSink::endEncoder() {
+    const int code = encoder.finish();
+    InterruptFlag::stopOnRepeat(0);
+    for (const std::string& line : encoder.lastLines()) details.push_back("ffmpeg: " + line);
+    return code;
 }

@@ -3,7 +3,9 @@
 // muxes in a sound file cut to the same range.
 //
 // The file is written so that it plays up to its last complete part when
-// the encoder stops early (an MP4 in fragments).
+// the encoder stops early (an MP4 in fragments). The video is complete only
+// when ffmpeg ended with status 0 and printed no error; otherwise its last
+// lines are the sink's details. While it runs, a second Ctrl-C kills it.
 #pragma once
 
 #include "ChildProcess.h"
@@ -39,6 +41,9 @@ public:
     bool finish() override;
 
 private:
+    // Waits for ffmpeg to end and keeps its last lines; its exit code.
+    int endEncoder();
+
     ChildProcess encoder;
     size_t frameBytes = 0;
 };

@@ -6,7 +6,8 @@
 // The exit status is the same in every mode: 0 for a run that reached its
 // stop, Escape or the launcher's "Halt!"; 1 for a failed start-up or a capture
 // that could not be written; 2 for a bad command line; 128 + N for a run
-// ended by signal N (SIGINT or SIGTERM, which quit as Escape does).
+// ended by signal N (SIGINT or SIGTERM, which quit as Escape does; a second
+// one also stops the capture's ffmpeg).
 #include "CommandLine.h"
 #include "DevMode.h"
 #include "FrameCapture.h"
@@ -49,6 +50,7 @@
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/ResourceAccess.h"
+#include "resources/ResourceArchive.h"
 #include "time/FMODTimer.h"
 #include "time/FixedStepTimer.h"
 
@@ -120,6 +122,12 @@ std::unique_ptr<VKNGui> runLauncher() {
 void reportMissingArchive() {
     if (resourceArchiveOpened()) return;
     std::error_code ignored;
+    if (!archiveRefusal().empty()) {
+        Log(Log::Error) << "Refused the resource archive resources.7z in "
+                        << std::filesystem::current_path(ignored).string() << ": " << archiveRefusal()
+                        << " (a FIFO, device or folder is never opened)";
+        return;
+    }
     Log(Log::Error) << "Cannot open the resource archive resources.7z in "
                     << std::filesystem::current_path(ignored).string()
                     << " (missing or damaged): run halvane from build/, where the build writes it, or lay the "
@@ -180,9 +188,9 @@ bool runTimedemo(const RenderRange& range, const std::string& chartPath, VKNDemo
     return timedemo.writeChart(chartPath, screen.width, screen.height, rendererName()) && complete;
 }
 
-bool runCapture(const std::string& path, const RenderRange& range, const SoundData* song, VKNDemosys& demosys,
+bool runCapture(const CommandLine& options, const RenderRange& range, const SoundData* song, VKNDemosys& demosys,
                 const ScreenSettings& screen) {
-    FrameCapture capture(path, range, screen.width, screen.height);
+    FrameCapture capture(options.capturePath, range, screen.width, screen.height, options.overwrite);
     if (!capture.open(song)) {
         Log(Log::Error) << capture.getError();
         return false;
@@ -219,7 +227,7 @@ int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSet
     if (range.undrawnFrames > 0 && !RasterDiscard::available())
         Log() << "This OpenGL has no rasterizer discard: the pre-roll draws its frames";
     const bool complete = options.timedemo ? runTimedemo(range, options.chartPath, demosys, screen)
-                                           : runCapture(options.capturePath, range, song, demosys, screen);
+                                           : runCapture(options, range, song, demosys, screen);
     demosys.shutdown();
     return complete ? 0 : failedExit;
 }
@@ -275,7 +283,8 @@ int main(int argc, char** argv) {
 
     std::string targetError;
     if (!options.capturePath.empty() &&
-        !FrameCapture::prepareTarget(options.capturePath, options.width, options.height, targetError)) {
+        !FrameCapture::prepareTarget(options.capturePath, options.width, options.height, options.overwrite,
+                                     targetError)) {
         Log(Log::Error) << targetError;
         return commandLineExit;
     }

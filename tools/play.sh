@@ -32,6 +32,9 @@ if [ -n "$target" ]; then
 elif command -v ffmpeg >/dev/null; then
   target="$root/build/halvane.mp4"
   capture=(--capture "$target")
+  # The video of an earlier run is this script's own: a capture refuses a
+  # video file that is already there.
+  rm -f "$target"
 else
   target="$root/build/halvane-frames"
   capture=(--capture "$target")

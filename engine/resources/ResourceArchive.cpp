@@ -4,9 +4,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <locale.h>
 #include <memory>
 
@@ -74,17 +76,28 @@ bool readEntryData(archive* reader, ResourceArchive::Entry& entry, la_int64_t cl
 }
 
 // libarchive only sees an archive whose header passed the size checks.
-bool headerPasses(std::ifstream& file) {
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (!file || size < 0) return false;
-    return SevenZipHeaderCheck(static_cast<uint64_t>(size), [&file](uint64_t offset, size_t count, std::vector<uint8_t>& bytes) {
+bool headerPasses(int fd, uint64_t size) {
+    return SevenZipHeaderCheck(size, [fd](uint64_t offset, size_t count, std::vector<uint8_t>& bytes) {
                bytes.resize(count);
-               file.seekg(static_cast<std::streamoff>(offset));
-               file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-               return file.good();
+               return pread(fd, bytes.data(), count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
            }).passes();
 }
+
+// What a name that is not a plain file is, for the message refusing it.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+// Closes a file descriptor at the end of its scope.
+struct DescriptorCloser {
+    int fd;
+    ~DescriptorCloser() { ::close(fd); }
+};
 
 bool headerPasses(const uint8_t* archive, size_t size) {
     return SevenZipHeaderCheck(size, [archive, size](uint64_t offset, size_t count, std::vector<uint8_t>& bytes) {
@@ -96,18 +109,34 @@ bool headerPasses(const uint8_t* archive, size_t size) {
 
 }  // namespace
 
+// Only a plain file is opened: the open of a FIFO would wait for a writer,
+// and a device or a folder is no archive. The name is checked first and the
+// opened file again, in case the name changed in between.
 bool ResourceArchive::open(const std::string& path) {
     close();
-    std::ifstream file(path, std::ios::binary);
-    if (!headerPasses(file)) return false;
+    refusal.clear();
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        refusal = "it is " + kindOf(info.st_mode) + ", not a file";
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const DescriptorCloser closer{fd};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        refusal = "it is " + kindOf(info.st_mode) + ", not a file";
+        return false;
+    }
+    if (!headerPasses(fd, static_cast<uint64_t>(info.st_size))) return false;
     const Utf8LocaleScope utf8Names;
     std::unique_ptr<archive, ArchiveDeleter> reader = newReader();
-    if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) return false;
+    if (archive_read_open_fd(reader.get(), fd, 1 << 16) != ARCHIVE_OK) return false;
     return readEntries(reader.get());
 }
 
 bool ResourceArchive::openMemory(const uint8_t* bytes, size_t size) {
     close();
+    refusal.clear();
     if (!headerPasses(bytes, size)) return false;
     const Utf8LocaleScope utf8Names;
     std::unique_ptr<archive, ArchiveDeleter> reader = newReader();
@@ -146,6 +175,8 @@ int ResourceArchive::find(const std::string& name) const {
 }
 
 bool openArchive(const std::string& path) { return theArchive().open(path); }
+
+const std::string& archiveRefusal() { return theArchive().getRefusal(); }
 
 int findArchiveEntry(const std::string& name) {
     const int index = theArchive().find(name);

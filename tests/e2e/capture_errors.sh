@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Bad options, ranges and paths stop a capture before anything is rendered,
-# with a message and exit status 2. A capture cut short (Ctrl-C, ffmpeg
-# dying) ends in order, says how many frames it wrote and leaves them usable;
-# its status is 1 for a failed output and 128 + the signal for Ctrl-C.
+# with a message and exit status 2; so does an existing video file without
+# --overwrite. A capture cut short (Ctrl-C, ffmpeg dying) ends in order, says
+# how many frames it wrote and leaves them usable; a video that ffmpeg did not
+# complete is said to be incomplete, with ffmpeg's last lines. The status is
+# 1 for a failed output and 128 + the signal for Ctrl-C.
 set -u
 HALVANE=$1 FIXTURES=$2 TRACKC=$3
 source "$(dirname "$0")/lib/run.sh"
@@ -72,6 +74,86 @@ run_path="$work/dying_bin:$PATH" ends_with 1 --capture clip.mp4 --fps 10 --size 
 grep -qE "^Capture stopped \(ffmpeg stopped with exit code 1\): [1-3] of 30 frames written to clip.mp4$" "$log" ||
   { echo "ffmpeg took about 500,000 bytes (2 to 3 frames and the pipe's buffer):"; cat "$log"; exit 1; }
 expect_in_order "[Demo Init]" "[Shutting Down]" "[Application End]"
+rm -f clip.mp4
+
+# fake_ffmpeg NAME SCRIPT: a directory NAME_bin holding an ffmpeg that runs SCRIPT.
+fake_ffmpeg() {
+  mkdir -p "$1_bin"
+  printf '#!/bin/sh\n%s\n' "$2" >"$1_bin/ffmpeg"
+  chmod +x "$1_bin/ffmpeg"
+}
+
+# incomplete NAME MESSAGE: the capture said MESSAGE and that NAME is
+# incomplete, never that it captured it, and left no temporary file.
+incomplete() {
+  grep -qF -- "$2" "$log" || { echo "no '$2' for $1"; cat "$log"; exit 1; }
+  expect_in_order "The video '$1' is incomplete: it may play up to where it stopped; capture again with --overwrite to replace it" \
+    "[Application End]"
+  ! grep -q "^Captured" "$log" || { echo "$1 was reported captured"; cat "$log"; exit 1; }
+  [ -z "$(ls -A | grep '^\.partial-')" ] || { echo "a temporary file was left:"; ls -A; exit 1; }
+}
+
+# A video is done only when ffmpeg ends with status 0 and prints no error:
+# ffmpeg 5 ends an MP4 on a full disk with status 0 after "Error closing
+# file", a WebM with status 1; one killed leaves nothing that plays.
+fake_ffmpeg full 'cat >/dev/null; echo "Error closing file out: No space left on device" >&2; exit 0'
+fake_ffmpeg full_webm 'head -c 400000 >/dev/null; echo "av_interleaved_write_frame(): No space left on device" >&2; exit 1'
+fake_ffmpeg killed 'head -c 400000 >/dev/null; kill -9 $$'
+for case in "full clip.mp4 ffmpeg: Error closing file out: No space left on device" \
+  "full_webm clip.webm ffmpeg: av_interleaved_write_frame(): No space left on device" \
+  "killed clip.mp4 Capture stopped (ffmpeg stopped unexpectedly): "; do
+  read -r bin name message <<<"$case"
+  run_path="$work/${bin}_bin:$PATH" ends_with 1 --capture "$name" --fps 10 --size 320x180 --to 0:1:0 music.txt
+  incomplete "$name" "$message"
+  rm -f "$name"
+done
+
+# An existing video is kept unless --overwrite is given; a link at the name
+# is replaced itself, its target never written; what is no file is refused.
+printf 'an earlier video' >taken.mp4
+refused "The file 'taken.mp4' already exists: add --overwrite to replace it, or capture to another name" \
+  --capture taken.mp4
+[ "$(cat taken.mp4)" = "an earlier video" ] || { echo "taken.mp4 was changed"; exit 1; }
+printf 'the user'"'"'s notes' >notes.txt
+ln -s notes.txt linked.mp4
+ln -s /dev/full full.mp4
+refused "The file 'linked.mp4' already exists" --capture linked.mp4
+refused "The file 'full.mp4' already exists" --capture full.mp4
+mkfifo fifo.mp4
+refused "Cannot write the video 'fifo.mp4': it is there and not a file" --capture fifo.mp4 --overwrite
+refused "Option --overwrite needs --capture" --timedemo --overwrite
+for name in taken.mp4 linked.mp4 full.mp4; do
+  ends_with 0 --capture "$name" --overwrite --fps 10 --size 320x180 --to 0:0:500 music.txt
+  expect_in_order "Captured 5 frames to $name" "[Application End]"
+  [ -f "$name" ] && [ ! -L "$name" ] || { echo "$name is not a new file"; ls -l; exit 1; }
+  [ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$name")" = 5 ] ||
+    { echo "$name does not hold the 5 frames"; exit 1; }
+done
+[ "$(cat notes.txt)" = "the user's notes" ] || { echo "the link's target was written"; exit 1; }
+[ -c /dev/full ] || { echo "/dev/full was replaced"; exit 1; }
+
+# An ffmpeg that stops reading stalls the capture: the first Ctrl-C cannot
+# end it, the second kills ffmpeg and the capture ends with the signal's status.
+fake_ffmpeg stalled 'exec sleep 120'
+for signal in INT TERM; do
+  log="$work/halvane.log"
+  env PATH="$work/stalled_bin:$PATH" "$HALVANE" --files --capture stalled.mp4 --fps 10 --size 320x180 music.txt \
+    >"$log" 2>&1 &
+  pid=$!
+  for i in $(seq 1 300); do grep -qxF "[Demo Init]" "$log" && break; sleep 0.1; done
+  sleep 1
+  kill -"$signal" $pid
+  sleep 1
+  kill -"$signal" $pid
+  for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then kill -KILL $pid; echo "a second $signal did not end the capture"; cat "$log"; exit 1; fi
+  wait $pid
+  status=$?
+  expected=$((128 + $(kill -l "$signal")))
+  [ $status -eq $expected ] || { echo "a stalled capture ended by $signal exited with $status, not $expected"; cat "$log"; exit 1; }
+  incomplete stalled.mp4 "Capture stopped (ffmpeg stopped unexpectedly): 0 of 30 frames written to stalled.mp4"
+  rm -f stalled.mp4
+done
 
 # A file-size limit fails the frame that crosses it like a full disk: the
 # capture ends in order with status 1 instead of the process being killed.

@@ -2,7 +2,9 @@
 # The exit status, the same in every mode: 0 for a run that reached its end,
 # 1 for a failed start-up, 2 for a bad command line, 128 + N for a run ended
 # by signal N. A missing or broken resources.7z says so in one line on
-# standard error. SIGTERM and SIGINT end a played run and a development run
+# standard error, and one that is no file is refused without being opened.
+# Started through the dynamic loader, or restarted for huge pages, the demo
+# runs as halvane. SIGTERM and SIGINT end a played run and a development run
 # the way Escape does: shut down with every line. The window's close button
 # quits the development mode and not the production.
 set -u
@@ -52,6 +54,28 @@ statused 1 --no-launcher --windowed --size 320x180
 archive_refused
 rm resources.7z
 
+# A resources.7z that is no file is refused in one line without being
+# opened: the open of a FIFO would wait for a writer for ever.
+mkfifo fifo
+mkdir folder
+for kind in "fifo a FIFO" "/dev/null a character device" "folder a folder"; do
+  read -r target name <<<"$kind"
+  ln -s "$target" resources.7z
+  statused 1 --no-launcher --windowed --size 320x180
+  [ "$(cat "$errors")" = "Refused the resource archive resources.7z in $work: it is $name, not a file (a FIFO, device or folder is never opened)" ] ||
+    { echo "resources.7z as $name:"; cat "$errors"; exit 1; }
+  rm resources.7z
+done
+
+# Started through the dynamic loader, the program is not started again with
+# the loader as the program: the options reach halvane.
+loader=$(readelf -l "$HALVANE" | sed -n 's/.*Requesting program interpreter: \(.*\)]/\1/p')
+[ -x "$loader" ] || { echo "no program interpreter found for $HALVANE"; exit 1; }
+"$loader" "$HALVANE" --help >"$log" 2>&1 || { echo "--help through $loader failed:"; cat "$log"; exit 1; }
+grep -q "^Usage: halvane" "$log" || { echo "--help through $loader:"; cat "$log"; exit 1; }
+timeout 60 "$loader" "$HALVANE" --files --timedemo --size 320x180 --fps 10 --to 0:0:200 forever.txt >"$log" 2>&1 ||
+  { echo "a timedemo through $loader failed:"; cat "$log"; exit 1; }
+
 # From files the archive is not looked for.
 statused 0 --files --timedemo --size 320x180 --fps 10 --to 0:0:200 forever.txt
 [ ! -s "$errors" ] || { echo "unexpected standard error:"; cat "$errors"; exit 1; }
@@ -81,6 +105,21 @@ signalled() {
   grep -q "^Duration : " "$log" && grep -q "^FPS = " "$log" || { echo "no run summary"; cat "$log"; exit 1; }
   expect_absent "Message from resourceloader"
 }
+
+# The restart for huge pages keeps the program's name and arguments, so ps,
+# pidof and pgrep -x find it.
+"$HALVANE" --files --no-launcher --windowed --size 320x180 forever.txt >"$log" 2>&1 &
+pid=$!
+for i in $(seq 1 300); do grep -qxF "[Demo Init]" "$log" && break; sleep 0.1; done
+[ "$(cat /proc/$pid/comm)" = halvane ] || { echo "the demo runs as '$(cat /proc/$pid/comm)'"; kill -KILL $pid; exit 1; }
+[ "$(tr '\0' ' ' </proc/$pid/cmdline)" = "$HALVANE --files --no-launcher --windowed --size 320x180 forever.txt " ] ||
+  { echo "the demo runs as: $(tr '\0' ' ' </proc/$pid/cmdline)"; kill -KILL $pid; exit 1; }
+if grep -q '\[madvise\]' /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null; then
+  tr '\0' '\n' </proc/$pid/environ | grep -qx "GLIBC_TUNABLES=glibc.malloc.hugetlb=1" ||
+    { echo "the demo did not start again with huge pages"; kill -KILL $pid; exit 1; }
+fi
+kill -TERM $pid
+wait $pid
 
 signalled TERM 143 --files --no-launcher --windowed --size 320x180 forever.txt
 signalled TERM 143 --dev --size 320x180 forever.txt

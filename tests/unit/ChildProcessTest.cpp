@@ -69,3 +69,17 @@ TEST(ChildProcess, AMissingProgramDoesNotStart) {
     EXPECT_NE(missing.getError().find("/nonexistent/ffmpeg"), std::string::npos);
     EXPECT_EQ(missing.finish(), -1);
 }
+
+// A program that writes much to its standard error before it reads its
+// input does not stall the writer: both pipes are served at once. Only the
+// last lines are kept.
+TEST(ChildProcess, ServesTheProgramsStandardErrorWhileWriting) {
+    ChildProcess talker;
+    ASSERT_TRUE(talker.start("/bin/sh", {"sh", "-c", "seq 1 200000 >&2; cat >/dev/null; echo done >&2"}));
+    const std::vector<char> block(1 << 20, 'x');
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(talker.write(block.data(), block.size()));
+    EXPECT_EQ(talker.finish(), 0);
+    ASSERT_EQ(talker.lastLines().size(), ChildProcess::keptLines);
+    EXPECT_EQ(talker.lastLines().front(), "199994");
+    EXPECT_EQ(talker.lastLines().back(), "done");
+}

@@ -194,9 +194,37 @@ TEST(CommandLine, RenderingARangeImpliesAWindowWithoutTheLauncher) {
     EXPECT_EQ(options.height, 180);
 }
 
+// Replacing a file is asked for once, with the capture that writes it.
+TEST(CommandLine, OverwriteBelongsToACapture) {
+    const struct {
+        std::vector<std::string> words;
+        bool accepted;
+        bool overwrite;
+    } cases[] = {
+        {{"halvane", "--capture", "demo.mp4"}, true, false},
+        {{"halvane", "--capture", "demo.mp4", "--overwrite"}, true, true},
+        {{"halvane", "--overwrite", "--capture", "frames"}, true, true},
+        {{"halvane", "--overwrite"}, false, false},
+        {{"halvane", "--timedemo", "--overwrite"}, false, false},
+        {{"halvane", "--dev", "--overwrite"}, false, false},
+    };
+    for (const auto& c : cases) {
+        Arguments args(c.words);
+        CommandLine options;
+        EXPECT_EQ(options.parse(args.count(), args.vector()), c.accepted) << c.words.back();
+        if (c.accepted) {
+            EXPECT_EQ(options.overwrite, c.overwrite);
+            EXPECT_EQ(options.remainingCount(), 1) << "--overwrite takes no value";
+        } else {
+            EXPECT_EQ(options.getError(), "Option --overwrite needs --capture");
+        }
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--files", "--no-launcher", "--size", "--windowed", "--capture", "--timedemo", "--fps",
-                               "--from", "--to", "--no-preroll", "--dev", "--beat-rows", "--sync", "--verbose", "--help"}) {
+                               "--from", "--to", "--no-preroll", "--dev", "--beat-rows", "--sync", "--verbose", "--help",
+                               "--overwrite"}) {
         EXPECT_NE(CommandLine::usage().find(std::string("  ") + option + " "), std::string::npos) << option;
     }
     for (const char* key : {"Space", "Left / Right", "PageUp / Down", "Home", "R ", "E ", "V ", "P ", "Escape"})

@@ -38,3 +38,22 @@ TEST(PngFrameSink, AFrameThatCannotBeWrittenFailsTheSink) {
     EXPECT_NE(sink.getError().find("frame000000.png"), std::string::npos) << sink.getError();
     EXPECT_FALSE(sink.finish());
 }
+
+// A link or a file already at a frame's name is never written through or
+// over: the file it points to keeps its bytes and the sink fails.
+TEST(PngFrameSink, NeverWritesThroughALinkOrOverAFile) {
+    ScratchDirectory dir;
+    const std::string kept = dir.write("kept.txt", "the user's file").string();
+    PngFrameSink sink(dir.path().string(), 1, 1);
+    std::filesystem::create_symlink(kept, sink.framePath(0));
+    dir.write("frame000001.png", "an earlier frame");
+    const uint8_t pixel[3] = {1, 2, 3};
+    EXPECT_FALSE(sink.write(pixel));
+    EXPECT_EQ(ScratchDirectory::read(kept), "the user's file");
+
+    PngFrameSink second(dir.path().string(), 1, 1);
+    std::filesystem::remove(second.framePath(0));
+    ASSERT_TRUE(second.write(pixel)) << second.getError();
+    EXPECT_FALSE(second.write(pixel));
+    EXPECT_EQ(ScratchDirectory::read(second.framePath(1)), "an earlier frame");
+}

@@ -5,6 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,41 @@ TEST(ResourceArchive, FailedOpenLeavesNoEntries) {
     EXPECT_FALSE(openArchive((scratch / "missing.7z").string()));
     EXPECT_EQ(findArchiveEntry("a.txt"), -1);
     closeArchive();
+}
+
+// A name that is no plain file is refused without being opened: a FIFO with
+// no writer would block the open for ever. A link to an archive still opens.
+TEST(ResourceArchive, OnlyAPlainFileIsOpened) {
+    ScratchDirectory scratch;
+    const std::string archivePath = (scratch / "solid.7z").string();
+    writeSolidArchive(archivePath, {{"a.txt", "a"}});
+    const std::string fifo = (scratch / "fifo.7z").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(scratch / "folder.7z");
+    const std::string fifoLink = (scratch / "fifo-link.7z").string();
+    std::filesystem::create_symlink(fifo, fifoLink);
+    const std::string archiveLink = (scratch / "link.7z").string();
+    std::filesystem::create_symlink(archivePath, archiveLink);
+    const struct {
+        std::string path;
+        bool opens;
+        const char* refusal;
+    } cases[] = {
+        {fifo, false, "it is a FIFO, not a file"},
+        {fifoLink, false, "it is a FIFO, not a file"},
+        {(scratch / "folder.7z").string(), false, "it is a folder, not a file"},
+        {"/dev/null", false, "it is a character device, not a file"},
+        {(scratch / "missing.7z").string(), false, ""},
+        {archiveLink, true, ""},
+        {archivePath, true, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(openArchive(c.path), c.opens) << c.path;
+        EXPECT_EQ(archiveRefusal(), c.refusal) << c.path;
+        EXPECT_EQ(findArchiveEntry("a.txt"), c.opens ? 0 : -1) << c.path;
+        closeArchive();
+        EXPECT_EQ(archiveRefusal(), c.refusal) << "closing keeps the reason for the report";
+    }
 }
 
 namespace {
