@@ -15,6 +15,7 @@
 #include "scene/ObjectData.h"
 #include "scene/ObjectFileWriter.h"
 #include "scene/Scene.h"
+#include "scene/SceneNode.h"
 
 #include "../support/CaptureLog.h"
 #include "../support/PngBytes.h"
