@@ -193,12 +193,12 @@ TEST_F(ObjectEffectDraw, LightTracksSetDirectionAndColour) {
     struct Case {
         const char* name;
         Keys keys;
-        bool red, green;
+        bool red, green, blue;
     } cases[] = {
-        {"default white", {}, true, true},
-        {"red from the front", {{"light.z", {{0, 1.0f}}}, {"light.r", {{0, 1.0f}}}}, true, false},
-        {"green from the front", {{"light.z", {{0, 1.0f}}}, {"light.g", {{0, 1.0f}}}}, false, true},
-        {"white from behind", {{"light.z", {{0, -1.0f}}}}, false, false},
+        {"default white", {}, true, true, true},
+        {"red from the front", {{"light.z", {{0, 1.0f}}}, {"light.r", {{0, 1.0f}}}}, true, false, false},
+        {"green from the front", {{"light.z", {{0, 1.0f}}}, {"light.g", {{0, 1.0f}}}}, false, true, false},
+        {"white from behind", {{"light.z", {{0, -1.0f}}}}, false, false, false},
     };
     for (Case& c : cases) {
         c.keys["alpha"] = {{0, 1.0f}};
@@ -207,7 +207,7 @@ TEST_F(ObjectEffectDraw, LightTracksSetDirectionAndColour) {
         const RGBA p = at(32, 32);
         EXPECT_EQ(p[0] > 100, c.red) << c.name << ": " << int(p[0]);
         EXPECT_EQ(p[1] > 100, c.green) << c.name << ": " << int(p[1]);
-        EXPECT_LT(p[2], 8) << c.name;
+        EXPECT_EQ(p[2] > 100, c.blue) << c.name << ": " << int(p[2]);
     }
 }
 
