@@ -27,6 +27,10 @@ const char* const trackNames[] = {"pos.x",   "pos.y",   "pos.z",   "rot.x",   "r
                                   "scale",   "alpha",   "light.x", "light.y", "light.z", "light.r",
                                   "light.g", "light.b", "anim",    "cam.anim"};
 
+// The fitted view stands a quarter further back than where the object's
+// sphere touches the frame, so its corners stay clear of the edges.
+constexpr float fitMargin = 1.25f;
+
 // A light from the upper left, in front of the object.
 constexpr Vec3 defaultLightDirection{-0.4f, 0.6f, 0.7f};
 constexpr Vec3 white{1.0f, 1.0f, 1.0f};
@@ -63,7 +67,7 @@ Vec3 ObjectEffect::lightColour(const Vec3& tracks) { return isZero(tracks) ? whi
 float ObjectEffect::viewDistance(float given, float radius, float fieldOfView, float nearPlane) {
     if (given > 0.0f) return given;
     const float halfAngle = fieldOfView * std::numbers::pi_v<float> / 360.0f;
-    return std::max(radius / std::sin(halfAngle), nearPlane + radius);
+    return std::max(fitMargin * radius / std::sin(halfAngle), nearPlane + radius);
 }
 
 // A path wins over a camera; each named one must be there.

@@ -63,9 +63,9 @@ public:
     // The light the tracks give, after the defaults for all-zero values.
     static Vec3 lightDirection(const Vec3& tracks);
     static Vec3 lightColour(const Vec3& tracks);
-    // The turning camera's distance: the one given, or, for 0 or less, the
-    // one that shows a sphere of the radius whole under the field of view
-    // (degrees), kept beyond the near plane.
+    // The turning camera's distance: the one given, or, for 0 or less, a
+    // quarter more than the one where a sphere of the radius fills the field
+    // of view (degrees), kept beyond the near plane.
     static float viewDistance(float given, float radius, float fieldOfView, float nearPlane);
 
 private:

@@ -21,16 +21,18 @@ TEST(ObjectEffectLight, AnyNonZeroTrackIsTakenAsItStands) {
     }
 }
 
-// A sphere of the radius fits the field of view: its tangent lines meet the
-// eye at half the angle; a small sphere stays beyond the near plane.
+// A sphere of the radius fills the field of view where its tangent lines
+// meet the eye at half the angle; the view stands a quarter further back. A
+// small sphere stays beyond the near plane.
 TEST(ObjectEffectView, DistanceFitsTheObjectOrTakesTheGivenOne) {
     struct Case {
         float given, radius, fieldOfView, nearPlane, expected;
     } cases[] = {
         {10, 3, 50, 1, 10},
-        {0, 3, 60, 1, 6},
-        {-5, 3, 60, 1, 6},
-        {0, 1, 90, 1, std::sqrt(2.0f)},
+        {0, 3, 60, 1, 7.5f},
+        {-5, 3, 60, 1, 7.5f},
+        {0, 1, 90, 0.1f, 1.25f * std::sqrt(2.0f)},
+        {0, 1, 90, 1, 2},
         {0, 0.1f, 50, 1, 1.1f},
     };
     for (const Case& c : cases) {
