@@ -28,6 +28,7 @@
 #include "glow/GlowEffect.h"
 #include "glow/RadialBlurEffect.h"
 #include "hud/HUDEffect.h"
+#include "object/ObjectEffect.h"
 #include "particles/ParticleBombEffect.h"
 #include "particles/ParticleFormation.h"
 #include "particles/ParticleSystemEffect.h"
@@ -93,6 +94,7 @@ void registerEffects(VKNDemosys& demosys) {
     demosys.addEffectTemplate("PixelateEffect", new PixelateEffect());
     demosys.addEffectTemplate("ZeppelinEffect", new ZeppelinEffect());
     demosys.addEffectTemplate("CrossfadeEffect", new CrossfadeEffect());
+    demosys.addEffectTemplate("ObjectEffect", new ObjectEffect());
 }
 
 constexpr int failedExit = 1;

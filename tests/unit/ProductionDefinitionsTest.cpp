@@ -25,6 +25,7 @@ const std::set<std::string> definitionNames = {
     "TextwriterEffect",  "DisplayTexture",   "LaplacianEffect",      "LensEffect",       "CrowdVUEffect",
     "VolumMetersEffect", "CameraLensEffect", "ParticleBombEffect",   "HUDEffect",        "FormationEffect",
     "MasterDroidEffect", "RadialBlurEffect", "PixelateEffect",       "ZeppelinEffect",   "CrossfadeEffect",
+    "ObjectEffect",
     "system",            "screen",           "sound"};
 
 // Normalised with a trailing '/': the script parser would read "//" as a comment.
