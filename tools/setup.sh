@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl1.2-compat-dev libfltk1.3-dev
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri libarchive-dev liblzma-dev libstb-dev libsndfile1-dev
   libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth 7zip ffmpeg fonts-dejavu-core
-  vorbis-tools xdotool clang-14 libclang-rt-14-dev glslang-tools parallel)
+  vorbis-tools xdotool clang-14 libclang-rt-14-dev glslang-tools parallel libassimp-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
