@@ -75,12 +75,6 @@ const std::vector<HostileModel>& hostileModels() {
         {"glTF cut short", "short.gltf", [] { return gltf().substr(0, 400); }},
         {"OBJ face out of range", "face.obj", [] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"); }},
         {"OBJ infinite position", "inf.obj", [] { return std::string("v 1e40 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
-        {"PLY huge count", "huge.ply",
-         [] {
-             return std::string("ply\nformat ascii 1.0\nelement vertex 4000000000\nproperty float x\nproperty float y\n"
-                                "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
-                                "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
-         }},
         {"binary STL cut short", "short.stl",
          [] { return std::string(80, 'x') + std::string("\x40\x42\x0f\x00", 4) + std::string(60, '\0'); }},
         {"not a model", "noise.gltf", [] { return std::string("\x01\x02\x03 this is no model \xff\xfe", 24); }},

@@ -91,13 +91,20 @@ protected:
         return scene;
     }
 
+    // The uniform scale the importer moves from the top of the tree into the
+    // positions (none of the fixtures animates its root).
+    static float bakedScale(const aiScene& model, const ImportSettings& settings) {
+        return ObjectConverter::uniformScale(settings.rootTransform() * model.mRootNode->mTransformation);
+    }
+
     // The interleaved vertices the engine should draw for assimp's mesh.
-    static std::vector<float> expectedVertices(const aiMesh& mesh) {
+    static std::vector<float> expectedVertices(const aiMesh& mesh, float scale) {
         std::vector<float> floats;
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
             for (unsigned k = 0; k < 3; ++k) {
                 const unsigned v = mesh.mFaces[f].mIndices[k];
-                floats.insert(floats.end(), {mesh.mVertices[v].x, mesh.mVertices[v].y, mesh.mVertices[v].z});
+                const aiVector3D p = mesh.mVertices[v] * scale;
+                floats.insert(floats.end(), {p.x, p.y, p.z});
                 if (mesh.mNormals) floats.insert(floats.end(), {mesh.mNormals[v].x, mesh.mNormals[v].y, mesh.mNormals[v].z});
                 if (mesh.mTextureCoords[0]) {
                     floats.insert(floats.end(), {mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y});
@@ -107,10 +114,20 @@ protected:
         return floats;
     }
 
+    void expectSameTree(const aiScene& model, const Scene& scene, const ImportSettings& settings) {
+        const float scale = bakedScale(model, settings);
+        aiMatrix4x4 unscale;
+        aiMatrix4x4::Scaling(aiVector3D(1 / scale), unscale);
+        expectSameTree(model, scene, *model.mRootNode,
+                       settings.rootTransform() * model.mRootNode->mTransformation * unscale, scale);
+    }
+
     // Every node of the model is in the engine's tree under its name, with
-    // its parent, its transform (the root's under the settings' one) and its
-    // one mesh's exact vertices and material.
-    void expectSameTree(const aiScene& model, const Scene& scene, const aiNode& node, const aiMatrix4x4& above) {
+    // its parent, its transform (the root's under the settings' one, without
+    // the scale moved into the positions, the others' translations in the
+    // scaled units) and its one mesh's exact vertices and material.
+    void expectSameTree(const aiScene& model, const Scene& scene, const aiNode& node, const aiMatrix4x4& local,
+                        float scale) {
         const std::string name = node.mName.C_Str();
         SceneNode* engineNode = scene.getNode(name);
         ASSERT_TRUE(engineNode) << "node " << name;
@@ -118,24 +135,34 @@ protected:
             ASSERT_TRUE(engineNode->getParent()) << name;
             EXPECT_EQ(engineNode->getParent()->getName(), node.mParent->mName.C_Str());
         }
-        EXPECT_EQ(engineNode->getLocalMatrix(), engineMatrix(above * node.mTransformation)) << name;
+        EXPECT_EQ(engineNode->getLocalMatrix(), engineMatrix(local)) << name;
         if (node.mNumMeshes == 1) {
             const aiMesh& mesh = *model.mMeshes[node.mMeshes[0]];
             ASSERT_TRUE(engineNode->getMesh()) << name;
-            EXPECT_EQ(uploads.at(engineNode->getMesh()).floats, expectedVertices(mesh)) << name;
+            EXPECT_EQ(uploads.at(engineNode->getMesh()).floats, expectedVertices(mesh, scale)) << name;
             aiColor4D diffuse;
             model.mMaterials[mesh.mMaterialIndex]->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse);
             ASSERT_TRUE(engineNode->getMaterial()) << name;
             EXPECT_EQ(engineNode->getMaterial()->diffuse()[0], diffuse.r) << name;
             EXPECT_EQ(engineNode->getMaterial()->diffuse()[2], diffuse.b) << name;
         }
-        for (unsigned i = 0; i < node.mNumChildren; ++i) expectSameTree(model, scene, *node.mChildren[i], aiMatrix4x4());
+        for (unsigned i = 0; i < node.mNumChildren; ++i) {
+            aiMatrix4x4 child = node.mChildren[i]->mTransformation;
+            child.a4 *= scale;
+            child.b4 *= scale;
+            child.c4 *= scale;
+            expectSameTree(model, scene, *node.mChildren[i], child, scale);
+        }
     }
 
     // World transforms of every node at the model's own key times (in the
-    // demo's milliseconds) equal assimp's.
+    // demo's milliseconds) equal assimp's, once the scale moved into the
+    // positions is put back.
     void expectSameMotion(const aiScene& model, Scene& scene, const ImportSettings& settings) {
         const AnimationSampler sampler(model.mAnimations[0]);
+        aiMatrix4x4 scaling;
+        aiMatrix4x4::Scaling(aiVector3D(bakedScale(model, settings)), scaling);
+        const Matrix4 rescale = engineMatrix(scaling);
         std::vector<double> times;
         for (unsigned c = 0; c < model.mAnimations[0]->mNumChannels; ++c) {
             for (double t : AnimationSampler::keyTicks(*model.mAnimations[0]->mChannels[c])) times.push_back(t);
@@ -147,7 +174,8 @@ protected:
             for (const auto& node : scene.getNodes()) {
                 const aiNode* source = model.mRootNode->FindNode(node->getName().c_str());
                 if (!source) continue;
-                expectNear(node->getCurrentMatrix(), engineMatrix(settings.rootTransform() * sampler.world(*source, ticks)),
+                expectNear(node->getCurrentMatrix() * rescale,
+                           engineMatrix(settings.rootTransform() * sampler.world(*source, ticks)),
                            node->getName() + " at " + std::to_string(ms) + " ms");
             }
         }
@@ -186,7 +214,10 @@ TEST_F(ImportRoundTrip, GltfWithEmbeddedBufferAndPicture) {
     ASSERT_TRUE(model);
     std::unique_ptr<Scene> scene = load();
     ASSERT_TRUE(scene);
-    expectSameTree(*model, *scene, *model->mRootNode, aiMatrix4x4());
+    ImportSettings settings;
+    expectSameTree(*model, *scene, settings);
+    // The root "Base" is scaled by 2: its children are twice as far and twice as large.
+    EXPECT_FLOAT_EQ(scene->getNode("Arm")->getLocalMatrix()[13], 2);
     // The mesh without normals got them made: facing up out of the x-z plane.
     const ExpandedMesh& plain = uploads.at(scene->getNode("Tip")->getMesh());
     EXPECT_EQ(plain.normalComponents, 3);
@@ -204,7 +235,6 @@ TEST_F(ImportRoundTrip, GltfWithEmbeddedBufferAndPicture) {
     EXPECT_EQ(picture.getPixels()[6], 255);
     EXPECT_EQ(picture.getPixels()[7], 0);
 
-    ImportSettings settings;
     expectSameMotion(*model, *scene, settings);
     // The keys count in milliseconds: the two-second animation ends at key 2000 * 1000.
     const NodeAnimation* arm = scene->getNode("Arm")->getAnimation();
@@ -225,12 +255,13 @@ TEST_F(ImportRoundTrip, ScaleAndUpAxisGoAboveTheRoot) {
     ImportSettings settings;
     settings.scale = 0.5f;
     settings.zUp = true;
-    expectSameTree(*model, *scene, *model->mRootNode, settings.rootTransform());
+    expectSameTree(*model, *scene, settings);
     expectSameMotion(*model, *scene, settings);
-    // A z-up model's up is the engine's y: the root's z axis now points along y.
+    // A z-up model's up is the engine's y: the root's z axis now points along
+    // y, at the root's scale 2 times 0.5, which leaves no scale to move.
     const Matrix4& root = scene->getNode(model->mRootNode->mName.C_Str())->getLocalMatrix();
-    const Vec3 up = root.rotate({0, 0, 1});
-    EXPECT_NEAR(up.y, 0.5f, 1e-6f);
+    EXPECT_NEAR(root.rotate({0, 0, 1}).y, 1, 1e-6f);
+    EXPECT_FLOAT_EQ(scene->getNode("Arm")->getLocalMatrix()[13], 1);
 }
 
 TEST_F(ImportRoundTrip, ObjWithMtlKeepsGroupsMaterialsAndOutsidePicture) {
@@ -240,7 +271,7 @@ TEST_F(ImportRoundTrip, ObjWithMtlKeepsGroupsMaterialsAndOutsidePicture) {
     ASSERT_TRUE(model);
     std::unique_ptr<Scene> scene = load();
     ASSERT_TRUE(scene);
-    expectSameTree(*model, *scene, *model->mRootNode, aiMatrix4x4());
+    expectSameTree(*model, *scene, ImportSettings());
     // The quad came as two triangles, with normals made for both groups.
     const ExpandedMesh& wall = uploads.at(scene->getNode("Wall")->getMesh());
     EXPECT_EQ(wall.vertexCount, 6u);
@@ -263,8 +294,8 @@ TEST_F(ImportRoundTrip, ColladaAnimatedNodeAndCameraPath) {
     ASSERT_TRUE(model);
     std::unique_ptr<Scene> scene = load();
     ASSERT_TRUE(scene);
-    expectSameTree(*model, *scene, *model->mRootNode, aiMatrix4x4());
     ImportSettings settings;
+    expectSameTree(*model, *scene, settings);
     expectSameMotion(*model, *scene, settings);
     const double end = model->mAnimations[0]->mDuration;
     expectCameraView(*model, *scene, "CamNode", {0, end / 3, end});
@@ -274,7 +305,7 @@ TEST_F(ImportRoundTrip, ColladaAnimatedNodeAndCameraPath) {
     AnimationFile file(dir + "out/cam.ani");
     std::unique_ptr<Animation> path = file.load();
     ASSERT_TRUE(path) << file.getError();
-    ASSERT_EQ(path->getKeys().size(), size_t(1.5 * CameraPathConverter::keysPerSecond) + 1);
+    ASSERT_EQ(path->getKeys().size(), size_t(std::ceil(1.5 * CameraPathConverter::keysPerSecond)) + 1);
     const AnimationKey& first = path->getKeys().front();
     const AnimationKey& last = path->getKeys().back();
     EXPECT_NEAR(first.position.z, 10, 1e-5f);
@@ -283,6 +314,22 @@ TEST_F(ImportRoundTrip, ColladaAnimatedNodeAndCameraPath) {
     EXPECT_NEAR(last.position.y, 2, 1e-5f);
     EXPECT_NEAR(last.secondAngle, -90, 1e-3f);
     EXPECT_NEAR(last.firstAngle, 0, 1e-3f);
+}
+
+TEST_F(ImportRoundTrip, ScaleOfTheWholeModelGoesIntoThePositions) {
+    objWithMtl(dir);
+    ASSERT_EQ(import({dir + "parts.obj", out, "--scale", "100"}), 0) << errors;
+    const aiScene* model = readModel(dir + "parts.obj");
+    ASSERT_TRUE(model);
+    std::unique_ptr<Scene> scene = load();
+    ASSERT_TRUE(scene);
+    ImportSettings settings;
+    settings.scale = 100;
+    expectSameTree(*model, *scene, settings);
+    // The scene graph's bounds (which leave scale out) now measure the model as drawn.
+    EXPECT_EQ(scene->getNode(model->mRootNode->mName.C_Str())->getLocalMatrix(), Matrix4());
+    scene->computeBounds();
+    EXPECT_EQ(scene->getBoundsMax(), (Vec3{100, 100, 100}));
 }
 
 TEST_F(ImportRoundTrip, ListPrintsTheSceneAndWritesNothing) {

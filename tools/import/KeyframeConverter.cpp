@@ -62,6 +62,7 @@ bool KeyframeConverter::addNodeTrack(const aiNode& node, int32_t nodeId, ObjectD
         aiQuaternion turn;
         aiVector3D position;
         sampler.pose(node, t, scale, turn, position);
+        position *= positionScale;
         scaled = scaled || !unitScale(scale);
         const Vec3 rotation = KeyAngles::node(aiMatrix3x3(turn.Normalize().GetMatrix()));
         previous = track.keys.empty() ? rotation : KeyAngles::nearestNode(rotation, previous);

@@ -26,8 +26,11 @@ public:
     static constexpr double keysPerSecond = 30;
     static constexpr size_t maxKeys = 4'000'000;
 
-    KeyframeConverter(const AnimationSampler& sampler, const ImportSettings& settings, LeftOut& leftOut)
-        : sampler(sampler), settings(settings), leftOut(leftOut) {}
+    // Node positions are multiplied by positionScale, the scale ObjectConverter
+    // moved from the top of the tree into the units below it.
+    KeyframeConverter(const AnimationSampler& sampler, const ImportSettings& settings, float positionScale,
+                      LeftOut& leftOut)
+        : sampler(sampler), settings(settings), positionScale(positionScale), leftOut(leftOut) {}
 
     // A track for the node when its animation has a channel for it.
     bool addNodeTrack(const aiNode& node, int32_t nodeId, ObjectData& data);
@@ -47,6 +50,7 @@ private:
 
     const AnimationSampler& sampler;
     const ImportSettings& settings;
+    float positionScale;
     LeftOut& leftOut;
     size_t totalKeys = 0;
     std::string error;

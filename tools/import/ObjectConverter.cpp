@@ -36,6 +36,7 @@ ObjectConverter::ObjectConverter(const aiScene& scene, const ImportSettings& set
       sampler(scene.mNumAnimations ? scene.mAnimations[0] : nullptr) {}
 
 bool ObjectConverter::convert(ObjectData& data) {
+    chooseBakedScale();
     convertMeshes(data);
     MaterialConverter materials(scene, settings, leftOut);
     if (!materials.convert(data)) {
@@ -89,8 +90,8 @@ MeshRecord ObjectConverter::mesh(const aiMesh& source, unsigned index) {
     record.name = nameOr(source.mName, "mesh" + std::to_string(index));
     const unsigned count = source.mNumVertices;
     for (unsigned v = 0; v < count; ++v) {
-        record.positions.insert(record.positions.end(), {source.mVertices[v].x, source.mVertices[v].y,
-                                                         source.mVertices[v].z});
+        const aiVector3D p = source.mVertices[v] * bakedScale;
+        record.positions.insert(record.positions.end(), {p.x, p.y, p.z});
     }
     // Slots fill from 0 up in the order positions, normals, texture coordinates.
     int32_t tupleSize = 1;
@@ -145,20 +146,50 @@ void ObjectConverter::convertLights(ObjectData& data) {
     }
 }
 
-void ObjectConverter::convertTree(ObjectData& data) {
-    const aiMatrix4x4 root = settings.rootTransform();
-    if (root.IsIdentity() || !sampler.channel(*scene.mRootNode)) {
-        addNode(data, *scene.mRootNode, -1, root);
-        return;
-    }
-    // An animated root replaces its transform with its keys: the scale and
-    // turn go on a node of their own above it.
-    const int32_t id = nextNodeId++;
-    data.nodes.push_back({id, NodeRecord::Empty, 0, -1, "import_root", EngineMatrix::from(root), -1});
-    addNode(data, *scene.mRootNode, id, aiMatrix4x4());
+float ObjectConverter::uniformScale(const aiMatrix4x4& m) {
+    aiVector3D scale;
+    aiQuaternion turn;
+    aiVector3D position;
+    m.Decompose(scale, turn, position);
+    const float tolerance = 1e-5f * std::abs(scale.x);
+    const bool uniform = std::abs(scale.y - scale.x) <= tolerance && std::abs(scale.z - scale.x) <= tolerance;
+    return uniform && scale.x > 0 ? scale.x : 1;
 }
 
-void ObjectConverter::addNode(ObjectData& data, const aiNode& node, int32_t parentId, const aiMatrix4x4& above) {
+// An animated root replaces its transform with its keys: the settings'
+// scale and turn then go on a node of their own above it.
+bool ObjectConverter::needsTopNode() const {
+    return !settings.rootTransform().IsIdentity() && sampler.channel(*scene.mRootNode);
+}
+
+void ObjectConverter::chooseBakedScale() {
+    const aiMatrix4x4 root = settings.rootTransform();
+    if (!needsTopNode() && sampler.channel(*scene.mRootNode)) return;
+    bakedScale = uniformScale(needsTopNode() ? root : root * scene.mRootNode->mTransformation);
+}
+
+aiMatrix4x4 ObjectConverter::belowTop(const aiMatrix4x4& m) const {
+    aiMatrix4x4 result = m;
+    result.a4 *= bakedScale;
+    result.b4 *= bakedScale;
+    result.c4 *= bakedScale;
+    return result;
+}
+
+void ObjectConverter::convertTree(ObjectData& data) {
+    const aiMatrix4x4 root = settings.rootTransform();
+    aiMatrix4x4 unscale;
+    aiMatrix4x4::Scaling(aiVector3D(1 / bakedScale), unscale);
+    if (!needsTopNode()) {
+        addNode(data, *scene.mRootNode, -1, root * scene.mRootNode->mTransformation * unscale);
+        return;
+    }
+    const int32_t id = nextNodeId++;
+    data.nodes.push_back({id, NodeRecord::Empty, 0, -1, "import_root", EngineMatrix::from(root * unscale), -1});
+    addNode(data, *scene.mRootNode, id, belowTop(scene.mRootNode->mTransformation));
+}
+
+void ObjectConverter::addNode(ObjectData& data, const aiNode& node, int32_t parentId, const aiMatrix4x4& matrix) {
     const int32_t id = nextNodeId++;
     nodeIds.emplace_back(&node, id);
     const std::string name = nameOr(node.mName, "node" + std::to_string(id));
@@ -166,7 +197,7 @@ void ObjectConverter::addNode(ObjectData& data, const aiNode& node, int32_t pare
     for (unsigned i = 0; i < node.mNumMeshes; ++i) {
         if (meshKept[node.mMeshes[i]]) meshes.push_back(node.mMeshes[i]);
     }
-    NodeRecord record{id, NodeRecord::Empty, 0, parentId, name, EngineMatrix::from(above * node.mTransformation), -1};
+    NodeRecord record{id, NodeRecord::Empty, 0, parentId, name, EngineMatrix::from(matrix), -1};
     if (meshes.size() == 1) {
         record.type = NodeRecord::Mesh;
         record.reference = meshId(meshes[0]);
@@ -179,7 +210,9 @@ void ObjectConverter::addNode(ObjectData& data, const aiNode& node, int32_t pare
                               name + "_" + nameOr(mesh.mName, std::to_string(i)), EngineMatrix::from(aiMatrix4x4()),
                               MaterialConverter::materialId(mesh.mMaterialIndex)});
     }
-    for (unsigned i = 0; i < node.mNumChildren; ++i) addNode(data, *node.mChildren[i], id, aiMatrix4x4());
+    for (unsigned i = 0; i < node.mNumChildren; ++i) {
+        addNode(data, *node.mChildren[i], id, belowTop(node.mChildren[i]->mTransformation));
+    }
 }
 
 aiMatrix4x4 ObjectConverter::worldAtStart(const aiNode* node) const {
@@ -238,7 +271,7 @@ bool ObjectConverter::addTracks(ObjectData& data) {
                         "'" + nameOr(scene.mAnimations[i]->mName, "animation" + std::to_string(i)) + "'");
         }
     }
-    KeyframeConverter keyframes(sampler, settings, leftOut);
+    KeyframeConverter keyframes(sampler, settings, bakedScale, leftOut);
     for (const auto& [node, id] : nodeIds) {
         if (!keyframes.addNodeTrack(*node, id, data)) {
             error = keyframes.getError();

@@ -4,7 +4,10 @@
 // - Mesh i (triangles only) is mesh record i + 1 with one position, normal
 //   and texture coordinate per vertex, every index tuple (k, k, k).
 // - Every node keeps its name, its place in the tree and its transform; the
-//   root gets the settings' scale and up-axis turn above its own. A node with
+//   root gets the settings' scale and up-axis turn above its own. A uniform
+//   scale at the top of the tree (a model in centimetres, --scale) is moved
+//   into the positions and translations below it, because the scene graph's
+//   bounds, by which views fit an object, leave scale out. A node with
 //   one mesh is a mesh node; a node with several gets one child mesh node per
 //   mesh, named node + "_" + mesh.
 // - Cameras and lights are also written as camera and light records with
@@ -40,6 +43,10 @@ public:
 
     static int32_t meshId(unsigned meshIndex) { return int32_t(meshIndex) + 1; }
     static bool onlyTriangles(const aiMesh& mesh);
+    // The matrix's scale when it is the same along every axis and positive; otherwise 1.
+    static float uniformScale(const aiMatrix4x4& m);
+    // The uniform scale taken from the top of the tree into the positions below it.
+    float getBakedScale() const { return bakedScale; }
     // A camera's own frame (looking along -z, up +y) inside its node.
     static aiMatrix4x4 cameraFrame(const aiCamera& camera);
 
@@ -49,7 +56,11 @@ private:
     MeshRecord mesh(const aiMesh& source, unsigned index);
     void convertLights(ObjectData& data);
     void convertTree(ObjectData& data);
-    void addNode(ObjectData& data, const aiNode& node, int32_t parentId, const aiMatrix4x4& above);
+    void addNode(ObjectData& data, const aiNode& node, int32_t parentId, const aiMatrix4x4& matrix);
+    bool needsTopNode() const;
+    void chooseBakedScale();
+    // A transform below the top node, with its translation in the scaled units.
+    aiMatrix4x4 belowTop(const aiMatrix4x4& m) const;
     void addCameras(ObjectData& data);
     void addLightNodes(ObjectData& data);
     bool addTracks(ObjectData& data);
@@ -65,6 +76,7 @@ private:
     std::vector<std::pair<const aiNode*, int32_t>> nodeIds;
     std::vector<std::pair<const aiCamera*, int32_t>> cameraIds;
     int32_t nextNodeId = 1;
+    float bakedScale = 1;
     std::vector<PictureFile> pictures;
     std::vector<std::string> outsidePictures;
     std::string error;
