@@ -194,7 +194,7 @@ protected:
         const aiNode* node = model.mRootNode->FindNode(source->mName);
         for (double t : ticks) {
             const float ms = float(std::round(sampler.milliseconds(t)));
-            const aiMatrix4x4 world = sampler.world(*node, t) * ObjectConverter::cameraFrame(*source);
+            const aiMatrix4x4 world = EngineMatrix::rigid(sampler.world(*node, t) * ObjectConverter::cameraFrame(*source));
             expectNear(animationView(*camera, ms) * engineMatrix(world), Matrix4(), name + " at " + std::to_string(ms));
         }
     }
@@ -335,8 +335,9 @@ TEST_F(ImportRoundTrip, ScaleOfTheWholeModelGoesIntoThePositions) {
 TEST_F(ImportRoundTrip, ListPrintsTheSceneAndWritesNothing) {
     writeText(dir + "arm.gltf", gltf());
     ASSERT_EQ(import({dir + "arm.gltf", "--list"}), 0) << errors;
-    for (const char* part : {"Nodes:", "'Base'", "    'Arm'  meshes 0", "Meshes (2):", "'Quad': 2 triangles",
-                             "Materials (2):", "'Painted'", "Cameras (1):", "'Eye'", "Lights (0):",
+    // assimp adds a default material to a glTF file.
+    for (const char* part : {"Nodes:", "'Base'", "    'Arm'  meshes 1", "Meshes (2):", "'Quad': 2 triangles",
+                             "Materials (3):", "'Painted'", "Cameras (1):", "'Eye'", "Lights (0):",
                              "Animations (1):", "'Wave': 2 s, 1 node channels"}) {
         EXPECT_NE(printed.find(part), std::string::npos) << part << "\n" << printed;
     }

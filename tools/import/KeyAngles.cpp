@@ -20,11 +20,13 @@ Vec3 unwrapAll(const Vec3& r, const Vec3& previous) {
 }  // namespace
 
 KeyAngles::Zyx KeyAngles::solve(const aiMatrix3x3& m) {
-    const double sinB = std::clamp(-static_cast<double>(m.c1), -1.0, 1.0);
-    const double b = std::asin(sinB);
-    // Looking straight along the y axis only a + c or a - c is defined: c = 0.
-    if (std::abs(sinB) > 0.999999) return {std::atan2(-m.a2, m.b2) * degrees, b * degrees, 0};
-    return {std::atan2(m.b1, m.a1) * degrees, b * degrees, std::atan2(m.c2, m.c3) * degrees};
+    // cos b from the first column; atan2 keeps b accurate near +-90 degrees.
+    const double cosB = std::hypot(double(m.a1), double(m.b1));
+    const double b = std::atan2(-double(m.c1), cosB);
+    // At b = +-90 only a - c or a + c is defined: c = 0, a from the second column.
+    if (cosB < 1e-6) return {std::atan2(-double(m.a2), double(m.b2)) * degrees, b * degrees, 0};
+    return {std::atan2(double(m.b1), double(m.a1)) * degrees, b * degrees,
+            std::atan2(double(m.c2), double(m.c3)) * degrees};
 }
 
 Vec3 KeyAngles::node(const aiMatrix3x3& rotation) {
