@@ -619,7 +619,7 @@ TEST_F(SyncLinkTest, SavesAndRowsOfAFrameAreDoneOnce) {
         data.insert(data.end(), part.begin(), part.end());
     const uint32_t seeks = clock.getSeekCount();
     size_t keysAtSave = 0;
-    SyncLink counting(*tracks, clock, [&] {
+    SyncLink counting(*tracks, clock, [&](SyncLink::EditorSave&) {
         ++saves;
         keysAtSave = keys("glow", "radius").size();
         return true;
@@ -628,6 +628,7 @@ TEST_F(SyncLinkTest, SavesAndRowsOfAFrameAreDoneOnce) {
     ASSERT_TRUE(counting.connect("127.0.0.1", editor.port));
     editor.joinGreeting();
     editor.trackRequests(3);
+    counting.update();  // the editor holds no keys: what follows are its edits
     editor.send(data);
     usleep(20000);
     counting.update();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,15 @@ protected:
         std::filesystem::last_write_time(path(), std::filesystem::last_write_time(path()) + std::chrono::seconds(++bumps));
     }
 
+    // A save of every live key, as an editor that started from `applied`
+    // asks for it.
+    bool saveLive(TimelineFile& file, const std::string& applied) {
+        TrackContainer base;
+        EXPECT_TRUE(TimelineParser().parse(applied, base));
+        std::vector<std::string> refused;
+        return file.save(*live, base, *live, refused);
+    }
+
     ScratchDirectory scratch;
     int bumps = 0;
     std::unique_ptr<TrackContainer> live = liveTracks();
@@ -160,21 +170,22 @@ TEST_F(TimelineFileTest, WithoutATextNothingIsFollowed) {
     TimelineFile file(path());
     CaptureLog out;
     EXPECT_FALSE(file.start(*live, lookup));
-    EXPECT_FALSE(file.save(*live));
+    EXPECT_FALSE(saveLive(file, ""));
     EXPECT_FALSE(std::filesystem::exists(path()));
     EXPECT_FLOAT_EQ(live->getTrackSet("glow")->getTrack("radius")->getValue(0), 1.0f);
 }
 
 TEST_F(TimelineFileTest, SavingKeepsTheSwitchesAndWritesTheLiveValues) {
-    rewrite("# edited by hand\ninstance glow priority 3\n  start 0 buffer\n  stop 10\n  track radius\n"
-            "    0 linear 2\ninstance logo priority 1\n  start 4\n  stop 8\n");
+    const std::string applied = "# edited by hand\ninstance glow priority 3\n  start 0 buffer\n  stop 10\n"
+                                "  track radius\n    0 linear 2\ninstance logo priority 1\n  start 4\n  stop 8\n";
+    rewrite(applied);
     TimelineFile file(path());
     ASSERT_TRUE(file.start(*live, lookup));
     TrackSet& glow = *live->getTrackSet("glow");
     glow.getTrack("radius")->replaceKeyframes({{0, 1.5f, Hold}, {40, 2.5f, Quadratic}});
     glow.getTrack("strength")->addKeyframe({8, 0.25f, EaseIn});
     CaptureLog out;
-    ASSERT_TRUE(file.save(*live));
+    ASSERT_TRUE(saveLive(file, applied));
     EXPECT_EQ(ScratchDirectory::read(path()),
               "# edited by hand\n"
               "instance glow priority 3\n"
@@ -198,7 +209,7 @@ TEST_F(TimelineFileTest, ATextThatDoesNotParseIsNotOverwritten) {
     ASSERT_TRUE(file.start(*live, lookup));
     rewrite("instance glow priority zero\n");
     CaptureLog out;
-    EXPECT_FALSE(file.save(*live));
+    EXPECT_FALSE(saveLive(file, "instance glow priority 0\n"));
     EXPECT_EQ(ScratchDirectory::read(path()), "instance glow priority zero\n");
 }
 
