@@ -2,7 +2,6 @@
 
 #include "EffectCatalogue.h"
 
-#include "core/Effect.h"
 #include "script/EffectDefinitionParser.h"
 
 #include <memory>
@@ -36,9 +35,7 @@ void writeParameters(std::ostream& out, const ParameterCollection* parameters) {
 
 // The tracks a fresh instance declares, as the demo asks for them.
 void writeTracks(std::ostream& out, const EffectCatalogue::Entry& entry) {
-    const std::unique_ptr<Effect> effect = entry.make()->clone();
-    effect->declareTracks();
-    const std::vector<std::string>& tracks = effect->getDeclaredTracks();
+    const std::vector<std::string> tracks = EffectCatalogue::declaredTracks(entry);
     out << "Tracks:";
     if (tracks.empty()) out << " none (only its start/stop track)";
     for (size_t i = 0; i < tracks.size(); ++i) out << (i == 0 ? " " : ", ") << cell(tracks[i]);

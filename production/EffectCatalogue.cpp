@@ -199,6 +199,12 @@ std::string EffectCatalogue::names() {
     return text;
 }
 
+std::vector<std::string> EffectCatalogue::declaredTracks(const Entry& entry) {
+    const std::unique_ptr<Effect> effect = entry.make()->clone();
+    effect->declareTracks();
+    return effect->getDeclaredTracks();
+}
+
 void EffectCatalogue::registerAll(VKNDemosys& demosys) {
     for (const Entry& entry : catalogue) demosys.addEffectTemplate(entry.name, entry.make().release());
 }

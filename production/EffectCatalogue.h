@@ -31,5 +31,7 @@ public:
     static const Entry* find(const std::string& name);
     // The class names in registration order, comma separated.
     static std::string names();
+    // The tracks a fresh instance of the class declares, in its order.
+    static std::vector<std::string> declaredTracks(const Entry& entry);
     static void registerAll(VKNDemosys& demosys);
 };
