@@ -267,3 +267,39 @@ TEST(CommandLine, BadDevelopmentOptionsAreRejected) {
         EXPECT_FALSE(options.getError().empty()) << words.back();
     }
 }
+
+// --list-effects takes an optional class, which must be a registered one; an
+// unknown one is a bad command line that names the classes there are.
+TEST(CommandLine, ListEffectsTakesAnOptionalKnownClass) {
+    const struct {
+        std::vector<std::string> words;
+        bool accepted;
+        std::string listedClass;
+    } cases[] = {
+        {{"halvane", "--list-effects"}, true, ""},
+        {{"halvane", "--list-effects", "--files"}, true, ""},
+        {{"halvane", "--files", "--list-effects", "FadeEffect"}, true, "FadeEffect"},
+        {{"halvane", "--list-effects", "CrossfadeEffect", "--files"}, true, "CrossfadeEffect"},
+        {{"halvane", "--list-effects", "fadeeffect"}, false, "fadeeffect"},
+        {{"halvane", "--list-effects", "Flag2Effect"}, false, "Flag2Effect"},  // written, never registered
+    };
+    for (const auto& c : cases) {
+        Arguments args(c.words);
+        CommandLine options;
+        EXPECT_EQ(options.parse(args.count(), args.vector()), c.accepted) << c.listedClass;
+        EXPECT_TRUE(options.listEffects) << c.listedClass;
+        EXPECT_EQ(options.listedClass, c.listedClass);
+        if (c.accepted) {
+            EXPECT_EQ(options.remainingCount(), 1) << c.listedClass;
+            continue;
+        }
+        EXPECT_EQ(options.getError(), "Unknown effect class '" + c.listedClass +
+                                          "' for --list-effects; the classes are: BlendEffect, GlowEffect, "
+                                          "ParticleSystemEffect, ArenaEffect, SkyboxEffect, ParticleFormation, "
+                                          "OverlayEffect, DistortEffect, FlagEffect, FadeEffect, TextwriterEffect, "
+                                          "DisplayTexture, LaplacianEffect, LensEffect, CrowdVUEffect, "
+                                          "VolumMetersEffect, CameraLensEffect, ParticleBombEffect, HUDEffect, "
+                                          "FormationEffect, MasterDroidEffect, RadialBlurEffect, PixelateEffect, "
+                                          "ZeppelinEffect, CrossfadeEffect");
+    }
+}
