@@ -196,8 +196,8 @@ TEST(CommandLine, RenderingARangeImpliesAWindowWithoutTheLauncher) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--files", "--no-launcher", "--size", "--windowed", "--capture", "--timedemo", "--fps",
-                               "--from", "--to", "--no-preroll", "--dev", "--beat-rows", "--sync", "--verbose", "--list-effects",
-                               "--help"}) {
+                               "--from", "--to", "--no-preroll", "--dev", "--beat-rows", "--sync", "--verbose",
+                               "--list-effects", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(std::string("  ") + option + " "), std::string::npos) << option;
     }
     for (const char* key : {"Space", "Left / Right", "PageUp / Down", "Home", "R ", "E ", "V ", "P ", "Escape"})
