@@ -90,8 +90,8 @@ private:
     bool readTarget(FileBuffer& buffer, StartStopKeyframe& keyframe) const;
     bool save(FileBuffer& file);
     void report(const std::string& what, const std::string& problem);
-    static void reportUndeclared(const std::vector<TrackIndexEntry>& entries, const std::vector<std::string>& instanceNames,
-                                 const std::vector<Effect*>& instances);
+    static void reportUndeclared(const std::vector<TrackIndexEntry>& entries,
+                                 const std::vector<std::string>& instanceNames, const std::vector<Effect*>& instances);
 
     std::string directory;
     TargetLookup targetLookup;
