@@ -138,8 +138,7 @@ bool CommandLine::takeListedClass(int argc, char** argv, int& i) {
     if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) return true;
     listedClass = argv[++i];
     if (EffectCatalogue::find(listedClass)) return true;
-    error = "Unknown effect class '" + listedClass +
-            "' for --list-effects; the classes are: " + EffectCatalogue::names();
+    error = EffectCatalogue::unknownClass(listedClass);
     return false;
 }
 

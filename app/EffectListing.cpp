@@ -56,7 +56,7 @@ void writeLookups(std::ostream& out, const EffectCatalogue::Entry& entry) {
 bool EffectListing::write(std::ostream& out, const std::string& className) {
     if (!className.empty()) {
         if (!EffectCatalogue::find(className)) {
-            error = "Unknown effect class '" + className + "'; the classes are: " + EffectCatalogue::names();
+            error = EffectCatalogue::unknownClass(className);
             return false;
         }
         return writeClass(out, className);

@@ -199,6 +199,10 @@ std::string EffectCatalogue::names() {
     return text;
 }
 
+std::string EffectCatalogue::unknownClass(const std::string& name) {
+    return "Unknown effect class '" + name + "'; the classes are: " + names();
+}
+
 std::vector<std::string> EffectCatalogue::declaredTracks(const Entry& entry) {
     const std::unique_ptr<Effect> effect = entry.make()->clone();
     effect->declareTracks();

@@ -31,6 +31,8 @@ public:
     static const Entry* find(const std::string& name);
     // The class names in registration order, comma separated.
     static std::string names();
+    // "Unknown effect class 'X'; the classes are: BlendEffect, ..."
+    static std::string unknownClass(const std::string& name);
     // The tracks a fresh instance of the class declares, in its order.
     static std::vector<std::string> declaredTracks(const Entry& entry);
     static void registerAll(VKNDemosys& demosys);

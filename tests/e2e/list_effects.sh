@@ -20,7 +20,7 @@ expect_in_order "# Effect classes" "## BlendEffect" "## GlowEffect" "## Crossfad
 expect_in_order "## VolumMetersEffect" "Looks up by fixed name: 3D object \`arena\`, node \`Volumeters\`."
 
 run_halvane_expecting 2 --files --list-effects NoSuchEffect
-grep -qF "Unknown effect class 'NoSuchEffect' for --list-effects; the classes are: BlendEffect, GlowEffect," "$log" ||
+grep -qF "Unknown effect class 'NoSuchEffect'; the classes are: BlendEffect, GlowEffect," "$log" ||
   { echo "unknown class not named"; cat "$log"; exit 1; }
 
 # A definition the working directory lacks.

@@ -295,7 +295,7 @@ TEST(CommandLine, ListEffectsTakesAnOptionalKnownClass) {
             continue;
         }
         EXPECT_EQ(options.getError(), "Unknown effect class '" + c.listedClass +
-                                          "' for --list-effects; the classes are: BlendEffect, GlowEffect, "
+                                          "'; the classes are: BlendEffect, GlowEffect, "
                                           "ParticleSystemEffect, ArenaEffect, SkyboxEffect, ParticleFormation, "
                                           "OverlayEffect, DistortEffect, FlagEffect, FadeEffect, TextwriterEffect, "
                                           "DisplayTexture, LaplacianEffect, LensEffect, CrowdVUEffect, "
