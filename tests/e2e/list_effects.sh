@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/run.sh"
 prepare_fixture spine
 
 run_halvane --files --list-effects FadeEffect
-expect_in_order "## FadeEffect" "" "| parameter | type | default | values |" "| --- | --- | --- | --- |" \
+expect_in_order "## FadeEffect" "" "Parameters: none." "" \
   "Tracks: \`alpha\`, \`red\`, \`green\`, \`blue\`, \`fmod\`, \`volume\`." "" "Looks up by fixed name: nothing."
 [ "$(grep -c '^## ' "$log")" = 1 ] || { echo "not one class listed"; cat "$log"; exit 1; }
 expect_absent "Run demo"
@@ -17,6 +17,8 @@ expect_absent "Run demo"
 run_halvane --list-effects --files
 [ "$(grep -c '^## ' "$log")" = 25 ] || { echo "not 25 classes listed"; cat "$log"; exit 1; }
 expect_in_order "# Effect classes" "## BlendEffect" "## GlowEffect" "## CrossfadeEffect"
+expect_in_order "## DisplayTexture" "" "| parameter | type | default | values |" "| --- | --- | --- | --- |" \
+  "| \`alphablend\` | \`bool\` | \`false\` |  |" "| \`shader\` | \`string\` | \`none\` | \`<string>\` |"
 expect_in_order "## VolumMetersEffect" "Looks up by fixed name: 3D object \`arena\`, node \`Volumeters\`."
 
 run_halvane_expecting 2 --files --list-effects NoSuchEffect
