@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "EffectCatalogue.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -130,11 +132,23 @@ bool CommandLine::parseTime(const std::string& option, const std::string& text, 
     return true;
 }
 
+// The class name is optional: the next argument, unless it is an option.
+bool CommandLine::takeListedClass(int argc, char** argv, int& i) {
+    listEffects = true;
+    if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) return true;
+    listedClass = argv[++i];
+    if (EffectCatalogue::find(listedClass)) return true;
+    error = EffectCatalogue::unknownClass(listedClass);
+    return false;
+}
+
 bool CommandLine::parseOption(int argc, char** argv, int& i) {
     const std::string argument = argv[i];
     std::string value;
     if (argument == "--help") {
         help = true;
+    } else if (argument == "--list-effects") {
+        return takeListedClass(argc, argv, i);
     } else if (argument == "--files") {
         files = true;
     } else if (argument == "--no-launcher") {
@@ -323,6 +337,9 @@ std::string CommandLine::usage() {
            "  --beat-rows N   rows of one beat for the seek keys (default: half a second of rows, 10 at rowrate 20)\n"
            "  --sync HOST[:PORT]  development mode following a sync-tracker editor (default port 1338)\n"
            "  --verbose       extra log lines while loading, the resource report at shutdown\n"
+           "  --list-effects [CLASS]  print what each effect class (or CLASS) takes: its parameters, tracks and\n"
+           "                  the resources it looks up by fixed name, in Markdown (docs/effects.md); with --files\n"
+           "                  the definition files come from the working directory\n"
            "  --help          show this text\n"
            "\n"
            "Exit status: 0 when the demo reached its end, Escape or \"Halt!\"; 1 when the start-up failed or a\n"

@@ -29,6 +29,9 @@ public:
     bool rendersRange() const { return !capturePath.empty() || timedemo; }
 
     bool help = false;
+    // Print what the effect classes take (all of them, or listedClass) and quit.
+    bool listEffects = false;
+    std::string listedClass;
     bool files = false;
     bool noLauncher = false;
     bool windowed = false;
@@ -72,6 +75,7 @@ private:
     bool checkRangeOptions();
     bool checkDevOptions();
     bool checkScriptName();
+    bool takeListedClass(int argc, char** argv, int& i);
     bool takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value);
 
     std::vector<std::string> remaining;

@@ -1,11 +1,14 @@
 #include "TimelineFile.h"
 
+#include "core/Effect.h"
 #include "core/Log.h"
 #include "time/TimelineMerge.h"
 #include "time/TimelineParser.h"
 #include "time/TimelineSave.h"
 #include "time/TimelineText.h"
 #include "time/TrackContainer.h"
+#include "time/TrackNameCheck.h"
+#include "time/TrackSet.h"
 #include "time/TrackUpdate.h"
 
 #include <algorithm>
@@ -104,6 +107,7 @@ bool TimelineFile::apply(TrackContainer& live, const TrackStorage::TargetLookup&
     }
     if (!applyEdited(*edited, live, lookup)) return false;
     lastText = std::move(edited);
+    trackLines = parser.getTrackLines();
     layout = editedLayout;
     applied = true;
     current = true;
@@ -146,8 +150,21 @@ bool TimelineFile::start(TrackContainer& live, const TrackStorage::TargetLookup&
     }
     nameLeftovers();
     if (!apply(live, lookup)) return false;
+    reportUndeclaredTracks(live);
     Log() << "Timeline '" << path << "' applied; edits are followed";
     return true;
+}
+
+// The keys of a track the instance's class does not declare reach nothing.
+void TimelineFile::reportUndeclaredTracks(const TrackContainer& live) const {
+    for (const TimelineParser::TrackLine& opened : trackLines) {
+        const TrackSet* set = live.getTrackSet(opened.instance);
+        const Effect* effect = set ? set->getEffect() : nullptr;
+        if (!effect) continue;
+        const std::string problem =
+            TrackNameCheck::problem(effect->reportName(), opened.track, effect->getDeclaredTracks());
+        if (!problem.empty()) Log() << "Timeline '" << path << "' line " << opened.line << ": " << problem;
+    }
 }
 
 void TimelineFile::poll(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "FileStamp.h"
+#include "time/TimelineParser.h"
 #include "time/TrackStorage.h"
 
 #include <memory>
@@ -58,6 +59,7 @@ private:
     void takeMerged(const TrackContainer& merged, TrackContainer& live);
     bool apply(TrackContainer& live, const TrackStorage::TargetLookup& lookup);
     bool applyEdited(const TrackContainer& edited, TrackContainer& live, const TrackStorage::TargetLookup& lookup);
+    void reportUndeclaredTracks(const TrackContainer& live) const;
 
     std::string path;
     FileStamp stamp;
@@ -65,6 +67,8 @@ private:
     std::string layout;
     // The tracks of the text last applied or saved.
     std::unique_ptr<TrackContainer> lastText;
+    // Where the text last applied opens each value track.
+    std::vector<TimelineParser::TrackLine> trackLines;
     bool applied = false;
     bool watching = false;
     // The live tracks hold the text as it is on disk at `stamp`.

@@ -10,6 +10,8 @@
 // one also stops the capture's ffmpeg).
 #include "CommandLine.h"
 #include "DevMode.h"
+#include "EffectCatalogue.h"
+#include "EffectListing.h"
 #include "FrameCapture.h"
 #include "HalvaneProgressBar.h"
 #include "HalvaneShaderCache.h"
@@ -19,32 +21,6 @@
 #include "RenderRange.h"
 #include "Timedemo.h"
 #include "VKNGui.h"
-#include "arena/ArenaEffect.h"
-#include "crowd/CrowdVUEffect.h"
-#include "crowd/VolumMetersEffect.h"
-#include "droids/FormationEffect.h"
-#include "droids/MasterDroidEffect.h"
-#include "flags/FlagEffect.h"
-#include "glow/GlowEffect.h"
-#include "glow/RadialBlurEffect.h"
-#include "hud/HUDEffect.h"
-#include "object/ObjectEffect.h"
-#include "particles/ParticleBombEffect.h"
-#include "particles/ParticleFormation.h"
-#include "particles/ParticleSystemEffect.h"
-#include "passes/BlendEffect.h"
-#include "passes/CameraLensEffect.h"
-#include "passes/CrossfadeEffect.h"
-#include "passes/DisplayTexture.h"
-#include "passes/DistortEffect.h"
-#include "passes/FadeEffect.h"
-#include "passes/LaplacianEffect.h"
-#include "passes/LensEffect.h"
-#include "passes/OverlayEffect.h"
-#include "passes/PixelateEffect.h"
-#include "sky/SkyboxEffect.h"
-#include "sky/ZeppelinEffect.h"
-#include "text/TextwriterEffect.h"
 
 #include "core/Log.h"
 #include "core/RasterDiscard.h"
@@ -63,39 +39,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <system_error>
 
 namespace {
-
-// In the fixed registration order of the production's effect classes.
-void registerEffects(VKNDemosys& demosys) {
-    demosys.addEffectTemplate("BlendEffect", new BlendEffect());
-    demosys.addEffectTemplate("GlowEffect", new GlowEffect());
-    demosys.addEffectTemplate("ParticleSystemEffect", new ParticleSystemEffect());
-    demosys.addEffectTemplate("ArenaEffect", new ArenaEffect());
-    demosys.addEffectTemplate("SkyboxEffect", new SkyboxEffect());
-    demosys.addEffectTemplate("ParticleFormation", new ParticleFormation());
-    demosys.addEffectTemplate("OverlayEffect", new OverlayEffect());
-    demosys.addEffectTemplate("DistortEffect", new DistortEffect());
-    demosys.addEffectTemplate("FlagEffect", new FlagEffect());
-    demosys.addEffectTemplate("FadeEffect", new FadeEffect());
-    demosys.addEffectTemplate("TextwriterEffect", new TextwriterEffect());
-    demosys.addEffectTemplate("DisplayTexture", new DisplayTexture());
-    demosys.addEffectTemplate("LaplacianEffect", new LaplacianEffect());
-    demosys.addEffectTemplate("LensEffect", new LensEffect());
-    demosys.addEffectTemplate("CrowdVUEffect", new CrowdVUEffect());
-    demosys.addEffectTemplate("VolumMetersEffect", new VolumMetersEffect());
-    demosys.addEffectTemplate("CameraLensEffect", new CameraLensEffect());
-    demosys.addEffectTemplate("ParticleBombEffect", new ParticleBombEffect());
-    demosys.addEffectTemplate("HUDEffect", new HUDEffect());
-    demosys.addEffectTemplate("FormationEffect", new FormationEffect());
-    demosys.addEffectTemplate("MasterDroidEffect", new MasterDroidEffect());
-    demosys.addEffectTemplate("RadialBlurEffect", new RadialBlurEffect());
-    demosys.addEffectTemplate("PixelateEffect", new PixelateEffect());
-    demosys.addEffectTemplate("ZeppelinEffect", new ZeppelinEffect());
-    demosys.addEffectTemplate("CrossfadeEffect", new CrossfadeEffect());
-    demosys.addEffectTemplate("ObjectEffect", new ObjectEffect());
-}
 
 constexpr int failedExit = 1;
 constexpr int commandLineExit = 2;
@@ -251,6 +198,23 @@ int runDevelopment(const CommandLine& options, VKNDemosys& demosys) {
     return 0;
 }
 
+// The listing is written whole or not at all: a definition file that does
+// not read leaves no half document behind.
+int listEffects(const CommandLine& options) {
+    setResourceMode(options.files ? Files : Archive);
+    if (!options.files) reportMissingArchive();
+    std::ostringstream text;
+    EffectListing listing;
+    const bool written = listing.write(text, options.listedClass);
+    closeResourceArchive();
+    if (!written) {
+        Log(Log::Error) << listing.getError();
+        return failedExit;
+    }
+    std::cout << text.str();  // the output --list-effects asks for, not a log line
+    return 0;
+}
+
 int play(VKNDemosys& demosys) {
     const bool failed = demosys.hasError();
     demosys.prepare();
@@ -282,6 +246,7 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();  // the output --help asks for, not a log line
         return 0;
     }
+    if (options.listEffects) return listEffects(options);
 
     std::string targetError;
     if (!options.capturePath.empty() &&
@@ -309,7 +274,7 @@ int main(int argc, char** argv) {
     VKNDemosys demosys(options.remainingCount(), options.remainingArguments());
     VKNDemosys::setProgressBar(std::make_unique<HalvaneProgressBar>());
     VKNDemosys::setShaderCache(std::make_unique<HalvaneShaderCache>());
-    registerEffects(demosys);
+    EffectCatalogue::registerAll(demosys);
     demosys.setTitle("Halvane");
     if (options.verbose) {
         demosys.setVerbose(true);

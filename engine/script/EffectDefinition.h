@@ -18,6 +18,8 @@ public:
     bool hasParameter(const std::string& name) const;
     // None when the parameter is not declared.
     ParameterGroup* getParameter(const std::string& name) const;
+    // Every declared parameter with its attributes; none without a block.
+    const ParameterCollection* getParameterDefinitions() const { return parameterDefinitions.get(); }
     bool hasMethod(const std::string& name) const;
     ParameterGroup* getMethod(const std::string& name) const;
 

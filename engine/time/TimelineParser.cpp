@@ -10,6 +10,7 @@ bool TimelineParser::parse(const std::string& text, TrackContainer& container) {
     std::istringstream in(text);
     line = 0;
     switchLines.clear();
+    trackLines.clear();
     set = nullptr;
     track = nullptr;
     for (std::string content; std::getline(in, content);) {
@@ -106,6 +107,7 @@ bool TimelineParser::parseTrack(const std::vector<std::string>& words) {
     auto created = std::make_unique<TrackInterpolate>(words[1]);
     track = created.get();
     set->addTrack(std::move(created));
+    trackLines.push_back({set->getName(), words[1], line});
     return true;
 }
 

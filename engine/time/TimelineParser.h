@@ -13,6 +13,13 @@ class TrackSet;
 
 class TimelineParser {
 public:
+    // Where the text opens a value track.
+    struct TrackLine {
+        std::string instance;
+        std::string track;
+        int line = 0;
+    };
+
     // Adds the timeline's instances to the container; false with getError()
     // set at the first bad line.
     bool parse(const std::string& text, TrackContainer& container);
@@ -21,6 +28,8 @@ public:
     // order each instance's keyframes are start, stop, start, ... False with
     // getError() naming the earliest line that breaks it.
     bool checkStartStop(const TrackContainer& container);
+    // Every value track the last parse read, in text order.
+    const std::vector<TrackLine>& getTrackLines() const { return trackLines; }
 
 private:
     bool parseStatement(const std::vector<std::string>& words, TrackContainer& container);
@@ -33,6 +42,7 @@ private:
     int line = 0;
     // The line of each start/stop keyframe, by instance and row.
     std::map<std::string, std::map<uint32_t, int>> switchLines;
+    std::vector<TrackLine> trackLines;
     TrackSet* set = nullptr;
     TrackInterpolate* track = nullptr;
     std::string error;

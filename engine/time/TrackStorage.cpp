@@ -6,11 +6,13 @@
 #include "resources/ResourceAccess.h"
 #include "time/TrackContainer.h"
 #include "time/TrackInterpolate.h"
+#include "time/TrackNameCheck.h"
 #include "time/TrackSet.h"
 #include "time/TrackStartStop.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -71,6 +73,7 @@ std::unique_ptr<TrackContainer> TrackStorage::buildContainer(const std::vector<s
         readIndex(*index, entries);
         // A name listed twice: the later entry counts.
         for (const TrackIndexEntry& entry : entries) offsets[entry.name] = entry.offset;
+        reportUndeclared(entries, instanceNames, instances);
     }
     const BlockSource source = [&](const std::string& trackFile) -> FileBuffer* {
         auto found = offsets.find(trackFile);
@@ -78,6 +81,27 @@ std::unique_ptr<TrackContainer> TrackStorage::buildContainer(const std::vector<s
         return seekBlock(*data, trackFile, found->second) ? data.get() : nullptr;
     };
     return build(source, instanceNames, instances);
+}
+
+// A value track's file is "<instance>.<track>.track"; instance names hold no '.'.
+void TrackStorage::reportUndeclared(const std::vector<TrackIndexEntry>& entries,
+                                    const std::vector<std::string>& instanceNames,
+                                    const std::vector<Effect*>& instances) {
+    const std::string suffix = ".track";
+    std::set<std::string> reported;
+    for (const TrackIndexEntry& entry : entries) {
+        const size_t dot = entry.name.find('.');
+        if (dot == std::string::npos || entry.name.size() < dot + 1 + suffix.size() ||
+            entry.name.compare(entry.name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string track = entry.name.substr(dot + 1, entry.name.size() - suffix.size() - dot - 1);
+        const auto instance = std::find(instanceNames.begin(), instanceNames.end(), entry.name.substr(0, dot));
+        const size_t at = static_cast<size_t>(instance - instanceNames.begin());
+        if (track.empty() || at >= instances.size() || !reported.insert(entry.name).second) continue;
+        const std::string problem =
+            TrackNameCheck::problem(instances[at]->reportName(), track, instances[at]->getDeclaredTracks());
+        if (!problem.empty()) Log() << "Track data: " << problem;
+    }
 }
 
 std::unique_ptr<TrackContainer> TrackStorage::buildContainerFromFiles(const std::vector<std::string>& instanceNames,

@@ -50,6 +50,8 @@ public:
     // directly, so the directory ends with "/". One set per instance, the two
     // lists in the same order; sets each instance's track set and orders the
     // container by priority. The row rate is left for the caller to set.
+    // A value track the index holds for an instance whose class does not
+    // declare it is never read: it is reported, naming instance and track.
     std::unique_ptr<TrackContainer> buildContainer(const std::vector<std::string>& instanceNames,
                                                    const std::vector<Effect*>& instances);
     // The same from one file per track, directory + "/" + track file name.
@@ -88,6 +90,8 @@ private:
     bool readTarget(FileBuffer& buffer, StartStopKeyframe& keyframe) const;
     bool save(FileBuffer& file);
     void report(const std::string& what, const std::string& problem);
+    static void reportUndeclared(const std::vector<TrackIndexEntry>& entries,
+                                 const std::vector<std::string>& instanceNames, const std::vector<Effect*>& instances);
 
     std::string directory;
     TargetLookup targetLookup;

@@ -88,6 +88,8 @@ float TextBox::cellWidth() const { return boxWidth / static_cast<float>(columns)
 
 float TextBox::cellHeight() const { return boxHeight / static_cast<float>(rows); }
 
+float TextBox::glyphHeight() const { return cellHeight() * (1.0f - 2.0f * cellInset) - footDrop; }
+
 // Typing shows the first part of the text; otherwise as much as the cells hold.
 size_t TextBox::shownCharacters(float reveal) const {
     if (!typing) return std::min(text.size(), static_cast<size_t>(columns) * static_cast<size_t>(rows));

@@ -51,6 +51,10 @@ public:
     // At least 1 ms.
     void setBlinkPeriod(int ms);
 
+    // How high a glyph of one row is, in device units: its cell less the
+    // insets and the drop of its foot. At or below zero nothing shows.
+    float glyphHeight() const;
+
     // The cells a draw with this reveal (0 to 1 of the text, typing mode
     // only) at this time would draw, in drawing order. Needs no GL.
     std::vector<Cell> layout(float reveal, int32_t time);

@@ -1,6 +1,9 @@
 #include "TextwriterEffect.h"
 
+#include "core/Log.h"
 #include "core/Random.h"
+#include "core/ScreenSettings.h"
+#include "core/VKNDemosys.h"
 #include "resources/Texture.h"
 #include "script/ParameterGroup.h"
 #include "script/TextConversion.h"
@@ -40,6 +43,7 @@ void TextwriterEffect::init() {
     font->setEnvMode(GL_MODULATE);
     readParameters();
     setUpBox();
+    reportHiddenText();
     if (text == "random") generateLines();
     box->setText(text);
     bindTrackTable(trackTable);
@@ -54,6 +58,20 @@ void TextwriterEffect::readParameters() {
     colourR = toFloat(parameterGroup->get("color_r"));
     colourG = toFloat(parameterGroup->get("color_g"));
     colourB = toFloat(parameterGroup->get("color_b"));
+}
+
+// The box holds its rows whatever its size: a box too low for a row of
+// glyphs at least a pixel high, or without width, shows no text at all.
+void TextwriterEffect::reportHiddenText() const {
+    if (!(boxSizeX > 0.0f)) {
+        Log() << reportName() << ": parameter boxsize_x = " << boxSizeX << " leaves the text no width, no text shows";
+        return;
+    }
+    const int32_t screenHeight = VKNDemosys::screen ? VKNDemosys::screen->height : 0;
+    const float pixel = screenHeight > 0 ? 2.0f / static_cast<float>(screenHeight) : 0.0f;
+    if (box->glyphHeight() > pixel) return;
+    Log() << reportName() << ": parameter boxsize_y = " << boxSizeY << " is smaller than " << boxRows
+          << " rows of text a pixel high, no text shows";
 }
 
 void TextwriterEffect::setUpBox() {

@@ -36,6 +36,7 @@ private:
 
     void readParameters();
     void setUpBox();
+    void reportHiddenText() const;
     void generateLines();
     void showNextLine(int32_t time);
 

@@ -97,6 +97,13 @@ Scene* EffectHarness::addObject(const std::string& name, const ObjectData& data)
     return stored;
 }
 
+Effect& EffectHarness::initEffect(std::unique_ptr<Effect> effect, const std::string& instance,
+                                  const std::string& className, const Settings& settings) {
+    Effect& made = *effect;
+    prepare(std::move(effect), instance, className, settings, {});
+    return made;
+}
+
 void EffectHarness::prepare(std::unique_ptr<Effect> effect, const std::string& instance,
                             const std::string& className, const Settings& settings, const Keys& keys) {
     attach(*effect, instance, className, settings, keys);

@@ -68,6 +68,10 @@ protected:
         return made;
     }
 
+    // The same for an instance made elsewhere (from the effect catalogue, say).
+    Effect& initEffect(std::unique_ptr<Effect> effect, const std::string& instance, const std::string& className,
+                       const Settings& settings);
+
     // As makeEffect, but the instance goes into the effect pool, where other
     // instances (and the instance itself) find it by name, and its init is
     // left to the test: the demo system makes every instance before it

@@ -3,6 +3,7 @@
 #include "GLStateSnapshot.h"
 #include "GLTestContext.h"
 #include "core/GLError.h"
+#include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/DataTexturePool.h"
 #include "resources/FrameBufferObject.h"
@@ -62,6 +63,7 @@ protected:
         parameters = std::make_unique<ParameterGroup>("writer");
         parameters->set("class", "TextwriterEffect");
         for (const auto& [key, value] : wholeWindow) parameters->set(key, value);
+        for (const auto& [key, value] : boxSize) parameters->set(key, value);
         parameters->set("font", font);
         parameters->set("text", text);
         trackSet = std::make_unique<TrackSet>("writer");
@@ -89,6 +91,8 @@ protected:
     }
 
     DataTexturePool textures;
+    // Settings that replace the whole window's.
+    std::map<std::string, std::string> boxSize;
     std::unique_ptr<ParameterGroup> parameters;
     std::unique_ptr<TrackSet> trackSet;
     std::unique_ptr<TextwriterEffect> writer;
@@ -196,6 +200,35 @@ TEST_F(TextwriterDraw, AMissingFontIsReportedAtInitAndNothingIsDrawn) {
     EXPECT_EQ(GLStateSnapshot::take().on, before.on);
     EXPECT_EQ(readRow(textRowPixels[0]), cells(0, false));
     EXPECT_TRUE(checkGLError("TextwriterEffect without font"));
+}
+
+// A box whose 13 rows hold glyphs under a pixel high on the screen, or that
+// has no width, shows no text: said once, at init, naming the parameter.
+TEST_F(TextwriterDraw, ABoxTooSmallForItsTextIsReportedAtInit) {
+    ScreenSettings screen;
+    screen.width = 1280;
+    screen.height = 720;
+    VKNDemosys::screen = &screen;
+    const struct {
+        const char* x;
+        const char* y;
+        std::string report;
+    } cases[] = {
+        {"2.0", "2.0", ""},
+        {"1.0", "0.32", ""},  // glyphs of 0.0031, above a pixel's 0.0028
+        {"1.0", "0.3", "writer (TextwriterEffect): parameter boxsize_y = 0.3 is smaller than 13 rows of text a pixel "
+                       "high, no text shows\n"},
+        {"1.0", "-1.0", "writer (TextwriterEffect): parameter boxsize_y = -1 is smaller than 13 rows of text a pixel "
+                        "high, no text shows\n"},
+        {"0.0", "2.0", "writer (TextwriterEffect): parameter boxsize_x = 0 leaves the text no width, no text shows\n"},
+    };
+    for (const auto& c : cases) {
+        boxSize = {{"boxsize_x", c.x}, {"boxsize_y", c.y}};
+        CaptureLog captured;
+        makeWriter("hello", 1.0f);
+        EXPECT_EQ(captured.take(), c.report) << c.x << " x " << c.y;
+    }
+    VKNDemosys::screen = nullptr;
 }
 
 }  // namespace

@@ -223,8 +223,8 @@ TEST(CommandLine, OverwriteBelongsToACapture) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--files", "--no-launcher", "--size", "--windowed", "--capture", "--timedemo", "--fps",
-                               "--from", "--to", "--no-preroll", "--dev", "--beat-rows", "--sync", "--verbose", "--help",
-                               "--overwrite"}) {
+                               "--from", "--to", "--no-preroll", "--dev", "--beat-rows", "--sync", "--verbose",
+                               "--list-effects", "--help", "--overwrite"}) {
         EXPECT_NE(CommandLine::usage().find(std::string("  ") + option + " "), std::string::npos) << option;
     }
     for (const char* key : {"Space", "Left / Right", "PageUp / Down", "Home", "R ", "E ", "V ", "P ", "Escape"})
@@ -293,5 +293,41 @@ TEST(CommandLine, BadDevelopmentOptionsAreRejected) {
         CommandLine options;
         EXPECT_FALSE(options.parse(args.count(), args.vector())) << words.back();
         EXPECT_FALSE(options.getError().empty()) << words.back();
+    }
+}
+
+// --list-effects takes an optional class, which must be a registered one; an
+// unknown one is a bad command line that names the classes there are.
+TEST(CommandLine, ListEffectsTakesAnOptionalKnownClass) {
+    const struct {
+        std::vector<std::string> words;
+        bool accepted;
+        std::string listedClass;
+    } cases[] = {
+        {{"halvane", "--list-effects"}, true, ""},
+        {{"halvane", "--list-effects", "--files"}, true, ""},
+        {{"halvane", "--files", "--list-effects", "FadeEffect"}, true, "FadeEffect"},
+        {{"halvane", "--list-effects", "CrossfadeEffect", "--files"}, true, "CrossfadeEffect"},
+        {{"halvane", "--list-effects", "fadeeffect"}, false, "fadeeffect"},
+        {{"halvane", "--list-effects", "Flag2Effect"}, false, "Flag2Effect"},  // written, never registered
+    };
+    for (const auto& c : cases) {
+        Arguments args(c.words);
+        CommandLine options;
+        EXPECT_EQ(options.parse(args.count(), args.vector()), c.accepted) << c.listedClass;
+        EXPECT_TRUE(options.listEffects) << c.listedClass;
+        EXPECT_EQ(options.listedClass, c.listedClass);
+        if (c.accepted) {
+            EXPECT_EQ(options.remainingCount(), 1) << c.listedClass;
+            continue;
+        }
+        EXPECT_EQ(options.getError(), "Unknown effect class '" + c.listedClass +
+                                          "'; the classes are: BlendEffect, GlowEffect, "
+                                          "ParticleSystemEffect, ArenaEffect, SkyboxEffect, ParticleFormation, "
+                                          "OverlayEffect, DistortEffect, FlagEffect, FadeEffect, TextwriterEffect, "
+                                          "DisplayTexture, LaplacianEffect, LensEffect, CrowdVUEffect, "
+                                          "VolumMetersEffect, CameraLensEffect, ParticleBombEffect, HUDEffect, "
+                                          "FormationEffect, MasterDroidEffect, RadialBlurEffect, PixelateEffect, "
+                                          "ZeppelinEffect, CrossfadeEffect");
     }
 }

@@ -164,6 +164,22 @@ TEST_F(TextBoxLayout, WithoutTypingShowsAtMostTheCellsWorthOfTextAndNoCursor) {
     EXPECT_FALSE(hasCursor(cells));
 }
 
+// A glyph is its cell's height less 3% above and below and a 0.02 foot: in
+// 13 rows, a box 0.3 high leaves glyphs under 0.002 (less than a pixel at
+// 720 rows), and one 0.27 high leaves none.
+TEST_F(TextBoxLayout, AGlyphIsItsCellLessTheInsetsAndTheFoot) {
+    const struct {
+        float height;
+        int rows;
+        float glyph;
+    } cases[] = {{2.0f, 10, 0.168f}, {0.3f, 13, 0.001692f}, {0.27f, 13, -0.000477f}, {0.0f, 13, -0.02f}};
+    for (const auto& c : cases) {
+        box.setBoxSize(1.0f, c.height);
+        box.setGrid(32, c.rows);
+        EXPECT_NEAR(box.glyphHeight(), c.glyph, 1e-5f) << c.height;
+    }
+}
+
 TEST_F(TextBoxLayout, TheByte255IsDrawnAsTheDigitSix) {
     box.setText("\xff");
     const std::vector<TextBox::Cell> cells = box.layout(1.0f, 0);

@@ -4,9 +4,12 @@
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "TimelineFile.h"
-#include "time/TimelineSave.h"
+#include "core/Effect.h"
+#include "script/ParameterGroup.h"
 #include "time/TimelineParser.h"
+#include "time/TimelineSave.h"
 #include "time/TrackContainer.h"
+#include "time/TrackSet.h"
 
 #include <gtest/gtest.h>
 
@@ -251,3 +254,29 @@ TEST_F(TimelineFileSaveTest, AFifoInPlaceOfTheTimelineIsRefusedWithoutBlocking) 
 }
 
 }  // namespace
+
+// At start, each track of the text that the instance's class does not
+// declare is named with its line: its keys would reach nothing.
+TEST(TimelineFileStart, NamesTheLineOfEachTrackTheClassDoesNotDeclare) {
+    ScratchDirectory scratch;
+    const std::filesystem::path path = scratch.write(
+        "timeline.txt",
+        "instance layer priority 0\n  start 0\n  stop 10\n  track alpha\n    0 linear 1\n  track alpah\n"
+        "    0 linear 1\n  track wobble\n");
+    TrackContainer live;
+    TimelineParser parser;
+    ASSERT_TRUE(parser.parse("instance layer priority 0\n  track alpha\n", live));
+    ParameterGroup group("layer");
+    group.set("class", "DisplayTexture");
+    Effect effect;
+    effect.setParameterGroup(&group);
+    effect.declareTrack("alpha");
+    live.getTrackSet("layer")->setEffect(&effect);
+    TimelineFile timeline(path.string());
+    CaptureLog out;
+    ASSERT_TRUE(timeline.start(live, nullptr));
+    const std::string named = "Timeline '" + path.string() + "'";
+    EXPECT_EQ(out.text(), named + " line 6: layer (DisplayTexture) has no track 'alpah': did you mean 'alpha'?\n" +
+                              named + " line 8: layer (DisplayTexture) has no track 'wobble', its keys are not read\n" +
+                              named + " applied; edits are followed\n");
+}

@@ -3,12 +3,15 @@
 // exports the timeline as a sync-tracker editor's document and merges such a
 // document back into the timeline.
 //
-//   trackc compile <timeline> <track directory>
+//   trackc compile <timeline> <track directory> [--script <demoscript>]
+//     (with the script, tracks their instance's class does not declare are
+//     reported with their line)
 //   trackc dump <track directory> [<timeline>]
 //   trackc editor-export <timeline> <demoscript> <document>
 //   trackc editor-import <document> <timeline>
 //   trackc chart <timeline> <demoscript> <chart.svg> [--bpm N] [--music FILE]
 #include "ChartCommand.h"
+#include "EffectCatalogue.h"
 #include "PackedTrackReader.h"
 #include "ScriptOutline.h"
 #include "time/EditorDocument.h"
@@ -18,6 +21,7 @@
 #include "time/TimelineSave.h"
 #include "time/TimelineText.h"
 #include "time/TrackContainer.h"
+#include "time/TrackNameCheck.h"
 #include "time/TrackStorage.h"
 
 #include <cstdint>
@@ -32,7 +36,7 @@
 namespace {
 
 const char* usage =
-    "usage: trackc compile <timeline> <track directory>\n"
+    "usage: trackc compile <timeline> <track directory> [--script <demoscript>]\n"
     "       trackc dump <track directory> [<timeline>]\n"
     "       trackc editor-export <timeline> <demoscript> <document>\n"
     "       trackc editor-import <document> <timeline>\n"
@@ -51,13 +55,35 @@ bool readFile(const std::string& path, std::string& text) {
     return static_cast<bool>(in);
 }
 
-int compile(const std::string& timelinePath, const std::string& directory) {
+// A track the instance's class does not declare is compiled all the same,
+// but the demo never reads it: one line each on standard error.
+bool reportUndeclaredTracks(const std::string& timelinePath, const TimelineParser& parser,
+                            const std::string& scriptPath) {
+    ScriptOutline script;
+    if (!script.read(scriptPath)) {
+        failure(scriptPath + ": " + script.getError());
+        return false;
+    }
+    for (const TimelineParser::TrackLine& opened : parser.getTrackLines()) {
+        const std::string className = script.classOf(opened.instance);
+        const EffectCatalogue::Entry* entry = EffectCatalogue::find(className);
+        if (!entry) continue;
+        const std::string problem = TrackNameCheck::problem(opened.instance + " (" + className + ")", opened.track,
+                                                            EffectCatalogue::declaredTracks(*entry));
+        if (!problem.empty())
+            std::cerr << "trackc: " << timelinePath << ": line " << opened.line << ": " << problem << "\n";
+    }
+    return true;
+}
+
+int compile(const std::string& timelinePath, const std::string& directory, const std::string& scriptPath) {
     std::string text;
     if (!readFile(timelinePath, text)) return failure("cannot read '" + timelinePath + "'");
     TrackContainer container;
     TimelineParser parser;
     if (!parser.parse(text, container) || !parser.checkStartStop(container))
         return failure(timelinePath + ": " + parser.getError());
+    if (!scriptPath.empty() && !reportUndeclaredTracks(timelinePath, parser, scriptPath)) return 1;
     std::error_code ignored;
     std::filesystem::create_directories(directory, ignored);
     TrackStorage storage(directory);
@@ -214,7 +240,18 @@ int editorImport(const std::string& documentPath, const std::string& timelinePat
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "compile" && argc == 4) return compile(argv[2], argv[3]);
+    if (command == "compile") {
+        std::vector<std::string> paths;
+        std::string scriptPath;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == "--script" && i + 1 < argc && scriptPath.empty()) {
+                scriptPath = argv[++i];
+            } else {
+                paths.push_back(argv[i]);
+            }
+        }
+        if (paths.size() == 2) return compile(paths[0], paths[1], scriptPath);
+    }
     if (command == "dump" && (argc == 3 || argc == 4)) return dump(argv[2], argc == 4 ? argv[3] : "");
     if (command == "editor-export" && argc == 5) return editorExport(argv[2], argv[3], argv[4]);
     if (command == "editor-import" && argc == 4) return editorImport(argv[2], argv[3]);

@@ -89,4 +89,19 @@ if "$trackc" chart "$sample" "$work/script.txt" "$work/x.svg" --music "$work/mis
 grep -q "<title>bars 1-2, 1-2, .* and 3-4: caf$(printf '\xEF\xBF\xBD') |</title>" "$work/long.svg"
 iconv -f UTF-8 -t UTF-8 "$work/long.svg" >/dev/null
 if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f]' "$work/long.svg"; then exit 1; fi
+# With the script, a track the instance's class does not declare is named
+# with its line, a near declared name suggested; the tracks compile as before.
+printf 'instance fadein priority 2\n  start 0\n  stop 40\n  track alpah\n    0 linear 1\n  track pos.x\n    0 linear 0\n' \
+  > "$work/misspelt.timeline"
+printf 'instance glow priority 1\n  start 0\n  stop 40\n  track radius\n    0 linear 1\n' >> "$work/misspelt.timeline"
+"$trackc" compile --script "$script" "$work/misspelt.timeline" "$work/misspelt" 2>"$work/error"
+test -s "$work/misspelt/index.list"
+grep -qx "trackc: $work/misspelt.timeline: line 4: fadein (DisplayTexture) has no track 'alpah': did you mean 'alpha'?" "$work/error"
+grep -qx "trackc: $work/misspelt.timeline: line 11: glow (GlowEffect) has no track 'radius', its keys are not read" "$work/error"
+test "$(wc -l < "$work/error")" = 2
+# Without the script nothing is said; a script that does not read is an error.
+"$trackc" compile "$work/misspelt.timeline" "$work/plain" 2>"$work/error"
+test ! -s "$work/error"
+if "$trackc" compile "$work/misspelt.timeline" "$work/plain" --script "$work/missing.txt" 2>"$work/error"; then exit 1; fi
+grep -q "missing.txt" "$work/error"
 echo "trackc command line: ok"
