@@ -2,6 +2,7 @@
 
 #include "time/EditorDocument.h"
 #include "time/TimelinePrinter.h"
+#include "time/TimelineSave.h"
 #include "time/TrackContainer.h"
 
 #include <fcntl.h>
@@ -19,17 +20,6 @@ namespace {
 constexpr const char* suffix = ".rocket";
 // Numbered names tried before giving up.
 constexpr int maxNumber = 1000;
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -129,7 +119,7 @@ bool RecoveryFile::writeTemporary(const std::string& text, std::string& temporar
     // As readable as the timeline it belongs to.
     struct stat original {};
     const bool ok = ::stat(timeline.c_str(), &original) == 0 && ::fchmod(fd, original.st_mode & 0666) == 0 &&
-                    writeAll(fd, text) && ::fsync(fd) == 0;
+                    TimelineSave::writeAll(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (ok && closed) return true;
     fail("cannot write the temporary file '" + temporary + "'");

@@ -15,9 +15,7 @@
 std::function<void()> TimelineSave::beforeRename;
 std::function<void()> TimelineSave::afterRename;
 
-namespace {
-
-bool writeAll(int fd, const std::string& text) {
+bool TimelineSave::writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
@@ -27,6 +25,8 @@ bool writeAll(int fd, const std::string& text) {
     }
     return true;
 }
+
+namespace {
 
 bool syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

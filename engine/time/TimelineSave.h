@@ -25,6 +25,9 @@ public:
         bool operator==(const Stamp&) const = default;
     };
 
+    // Writes all of text to fd, going on after interruptions; false on an error.
+    static bool writeAll(int fd, const std::string& text);
+
     // Reads a timeline file whole; false with `error` saying why.
     static bool read(const std::string& path, std::string& text, Stamp& stamp, std::string& error);
 

@@ -22,6 +22,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 echo "starting $from"
+echo "$from" >>"$MARKS/../starts.log"
 if [ -e "$MARKS/$from" ]; then rm "$MARKS/$from"; kill -KILL $$; fi
 ffmpeg -loglevel error -f lavfi -i "testsrc=s=64x64:r=$fps:d=1" -c:v utvideo -f nut "$out" || exit 1
 echo "Frame $fps/$fps  $fps.0 fps  0:00 left" >&2
@@ -31,10 +32,12 @@ export MARKS=$work/marks
 
 # export [OPTIONS...]: three pieces of one second into out.mp4, log in export.log.
 export_pieces() {
+  rm -f starts.log
   timeout 100 bash "$exporter" -n 3 --fps 10 --from 0:00:000 --to 0:03:000 --halvane bin/halvane "$@" out.mp4 \
     >export.log 2>&1
 }
-starts() { grep -c "^piece [0-9]:.starting $1$" export.log; }
+# The starts are counted in a file: GNU parallel may drop what a killed try printed.
+starts() { grep -cx "$1" starts.log; }
 frames() { ffprobe -loglevel error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 out.mp4; }
 
 # A piece killed once is rendered again, the others once.

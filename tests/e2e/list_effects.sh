@@ -15,8 +15,8 @@ expect_in_order "## FadeEffect" "" "Parameters: none." "" \
 expect_absent "Run demo"
 
 run_halvane --list-effects --files
-[ "$(grep -c '^## ' "$log")" = 25 ] || { echo "not 25 classes listed"; cat "$log"; exit 1; }
-expect_in_order "# Effect classes" "## BlendEffect" "## GlowEffect" "## CrossfadeEffect"
+[ "$(grep -c '^## ' "$log")" = 26 ] || { echo "not 26 classes listed"; cat "$log"; exit 1; }
+expect_in_order "# Effect classes" "## BlendEffect" "## GlowEffect" "## CrossfadeEffect" "## ObjectEffect"
 expect_in_order "## DisplayTexture" "" "| parameter | type | default | values |" "| --- | --- | --- | --- |" \
   "| \`alphablend\` | \`bool\` | \`false\` |  |" "| \`shader\` | \`string\` | \`none\` | \`<string>\` |"
 expect_in_order "## VolumMetersEffect" "Looks up by fixed name: 3D object \`arena\`, node \`Volumeters\`."

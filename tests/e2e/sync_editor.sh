@@ -71,7 +71,8 @@ ask listen "$port"
 ask accept
 [ "$answer" = "$tracks" ] || { echo "the demo did not link again: $answer"; cat "$log"; exit 1; }
 wait_for "Sync: linked again to the editor at 127.0.0.1:$port, ${tracks#tracks } tracks"
-[ "$(grep -c '^Sync: ' "$log")" -eq 3 ] || { echo "the link said more than its three lines"; cat "$log"; exit 1; }
+# (The scripted editor holds no document, which each link says once.)
+[ "$(grep '^Sync: ' "$log" | grep -vc 'holds no keys')" -eq 3 ] || { echo "the link said more than its three lines"; cat "$log"; exit 1; }
 
 # A key no save wrote is kept at exit, and editor-import takes it back.
 ask key probe:pos.x 0 -1 1

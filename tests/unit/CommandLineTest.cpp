@@ -328,6 +328,6 @@ TEST(CommandLine, ListEffectsTakesAnOptionalKnownClass) {
                                           "DisplayTexture, LaplacianEffect, LensEffect, CrowdVUEffect, "
                                           "VolumMetersEffect, CameraLensEffect, ParticleBombEffect, HUDEffect, "
                                           "FormationEffect, MasterDroidEffect, RadialBlurEffect, PixelateEffect, "
-                                          "ZeppelinEffect, CrossfadeEffect");
+                                          "ZeppelinEffect, CrossfadeEffect, ObjectEffect");
     }
 }

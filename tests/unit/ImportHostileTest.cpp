@@ -8,6 +8,7 @@
 #include "ImportFixtures.h"
 
 #include "../support/CaptureLog.h"
+#include "../support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,9 @@ class ImportHostile : public testing::TestWithParam<HostileModel> {};
 
 TEST_P(ImportHostile, FailsWithStatusOneAndWritesNothing) {
     const HostileModel& model = GetParam();
-    const std::string dir = testing::TempDir() + "import_hostile/";
-    fs::remove_all(dir);
+    // A folder of its own: the cases run in parallel processes.
+    const ScratchDirectory scratch;
+    const std::string dir = scratch.directory();
     fs::create_directories(dir + "out");
     writeText(dir + model.file, model.content());
     std::vector<std::string> args{dir + model.file, dir + "out/model.obj"};
@@ -98,7 +100,6 @@ TEST_P(ImportHostile, FailsWithStatusOneAndWritesNothing) {
     EXPECT_NE(captured.errorText().find("halvane-import: " + dir + model.file + ": "), std::string::npos)
         << captured.errorText();
     EXPECT_TRUE(fs::is_empty(dir + "out")) << fs::begin(fs::directory_iterator(dir + "out"))->path();
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ImportHostile, testing::ValuesIn(hostileModels()),
@@ -109,13 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Models, ImportHostile, testing::ValuesIn(hostileModels(
                          });
 
 TEST(ImportOutput, AnUnwritableFolderFailsWithStatusOne) {
-    const std::string dir = testing::TempDir() + "import_unwritable/";
-    fs::create_directories(dir);
+    const ScratchDirectory scratch;
+    const std::string dir = scratch.directory();
     writeText(dir + "arm.gltf", gltf());
     CaptureLog captured;
     EXPECT_EQ(ImportCommand::run({dir + "arm.gltf", dir + "no/such/folder/model.obj"}), 1);
     EXPECT_NE(captured.errorText().find("nothing was written"), std::string::npos) << captured.errorText();
-    fs::remove_all(dir);
 }
 
 // A valid little scene: a root with one child holding a triangle, a

@@ -13,6 +13,7 @@
 #include "ImportFixtures.h"
 
 #include "../support/CaptureLog.h"
+#include "../support/ScratchDirectory.h"
 
 #include "render/MeshBuffer.h"
 #include "resources/Image.h"
@@ -61,12 +62,10 @@ Matrix4 animationView(const Camera& camera, float time) {
 class ImportRoundTrip : public testing::Test {
 protected:
     void SetUp() override {
-        dir = testing::TempDir() + "import_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-        fs::remove_all(dir);
+        dir = scratch.directory();
         fs::create_directories(dir + "out");
         out = dir + "out/model.obj";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     int import(std::vector<std::string> args) {
         CaptureLog captured;
@@ -199,6 +198,7 @@ protected:
         }
     }
 
+    ScratchDirectory scratch;
     std::string dir;
     std::string out;
     std::string printed;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -566,9 +568,14 @@ TEST_F(SyncLinkTest, LinksAgainQuietlyWhenTheEditorComesBack) {
     EXPECT_EQ(editor.trackRequests(3).size(), 3u) << "every track is requested again";
     EXPECT_EQ(out.text(),
               "Sync: linked again to the editor at 127.0.0.1:" + std::to_string(editor.port) + ", 3 tracks\n");
+    // What the editor sends first is what it holds; once nothing more comes,
+    // what it sends are edits, added to the timeline's keys.
     deliver(setKey(2, 7, 0.25f, 0));
-    ASSERT_EQ(keys("logo", "alpha").size(), 1u);
-    EXPECT_EQ(keys("logo", "alpha")[0].row, 7u) << "the editor's keys replace the track's again";
+    sync.update();
+    deliver(setKey(2, 9, 0.5f, 0));
+    const std::vector<InterpolateKeyframe> alpha = keys("logo", "alpha");
+    EXPECT_TRUE(std::any_of(alpha.begin(), alpha.end(), [](const InterpolateKeyframe& key) { return key.row == 9u; }))
+        << "an edit after linking again is taken";
     sync.relink(10 * interval);
     EXPECT_EQ(editor.trackRequests(1).size(), 0u) << "a live link is left alone";
 }
@@ -633,7 +640,7 @@ TEST_F(SyncLinkTest, SavesAndRowsOfAFrameAreDoneOnce) {
     usleep(20000);
     counting.update();
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(keysAtSave, 2u) << "the save holds every key of the frame";
+    EXPECT_EQ(keysAtSave, 3u) << "the save holds the timeline's key and every key of the frame";
     EXPECT_EQ(clock.getSeekCount(), seeks + 1);
     EXPECT_EQ(clock.getRow(), 60u);
 }
