@@ -32,7 +32,8 @@ sf_count_t memorySeek(sf_count_t offset, int whence, void* user) {
 sf_count_t memoryRead(void* destination, sf_count_t count, void* user) {
     auto* file = static_cast<MemoryFile*>(user);
     const sf_count_t n = std::clamp<sf_count_t>(count, 0, file->size() - file->position);
-    std::memcpy(destination, file->bytes.data() + file->position, static_cast<size_t>(n));
+    // An empty song has no bytes to point at, and memcpy takes no null source.
+    if (n > 0) std::memcpy(destination, file->bytes.data() + file->position, static_cast<size_t>(n));
     file->position += n;
     return n;
 }
