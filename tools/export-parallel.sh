@@ -169,7 +169,9 @@ if [ -n "$logins" ]; then
   # A host's slots are the number before its "/" (its cores without one).
   jobs=(-j 100% --sshlogin "$logins" --workdir "$stage" --basefile "$stage/./halvane"
     --basefile "$stage/./$resources" --basefile "$stage/./options" --return "$stage/./piece{#}.nut" --cleanup)
-  for variable in LIBGL_ALWAYS_SOFTWARE SDL_AUDIODRIVER LP_NUM_THREADS; do
+  # The sanitizer build's settings too, where the test suite sets them.
+  for variable in LIBGL_ALWAYS_SOFTWARE SDL_AUDIODRIVER LP_NUM_THREADS ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS \
+    LD_PRELOAD; do
     [ -z "${!variable:-}" ] || jobs+=(--env "$variable")
   done
   # The links to the binary and the resources are sent as the files they name.
