@@ -73,7 +73,10 @@ loader=$(readelf -l "$HALVANE" | sed -n 's/.*Requesting program interpreter: \(.
 [ -x "$loader" ] || { echo "no program interpreter found for $HALVANE"; exit 1; }
 "$loader" "$HALVANE" --help >"$log" 2>&1 || { echo "--help through $loader failed:"; cat "$log"; exit 1; }
 grep -q "^Usage: halvane" "$log" || { echo "--help through $loader:"; cat "$log"; exit 1; }
-timeout 60 "$loader" "$HALVANE" --files --timedemo --size 320x180 --fps 10 --to 0:0:200 forever.txt >"$log" 2>&1 ||
+# (The leak check is off for this run: what the loader itself keeps when it
+# is the program is no leak of ours, and the suppressions name libraries.)
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  timeout 60 "$loader" "$HALVANE" --files --timedemo --size 320x180 --fps 10 --to 0:0:200 forever.txt >"$log" 2>&1 ||
   { echo "a timedemo through $loader failed:"; cat "$log"; exit 1; }
 
 # From files the archive is not looked for.
@@ -114,7 +117,8 @@ for i in $(seq 1 300); do grep -qxF "[Demo Init]" "$log" && break; sleep 0.1; do
 [ "$(cat /proc/$pid/comm)" = halvane ] || { echo "the demo runs as '$(cat /proc/$pid/comm)'"; kill -KILL $pid; exit 1; }
 [ "$(tr '\0' ' ' </proc/$pid/cmdline)" = "$HALVANE --files --no-launcher --windowed --size 320x180 forever.txt " ] ||
   { echo "the demo runs as: $(tr '\0' ' ' </proc/$pid/cmdline)"; kill -KILL $pid; exit 1; }
-if grep -q '\[madvise\]' /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null; then
+# (A preload, such as the sanitizer suite's, keeps the program from starting again.)
+if [ -z "${LD_PRELOAD:-}" ] && grep -q '\[madvise\]' /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null; then
   tr '\0' '\n' </proc/$pid/environ | grep -qx "GLIBC_TUNABLES=glibc.malloc.hugetlb=1" ||
     { echo "the demo did not start again with huge pages"; kill -KILL $pid; exit 1; }
 fi
