@@ -52,7 +52,7 @@ void SyncLink::collectTracks() {
     timelineKeys.assign(byIndex.size(), TrackInterpolate(""));
     base.assign(byIndex.size(), TrackInterpolate(""));
     editorKeys.assign(byIndex.size(), TrackInterpolate(""));
-
+    refused.assign(byIndex.size(), false);
     refusedLate.assign(byIndex.size(), false);
 }
 
@@ -93,8 +93,13 @@ bool SyncLink::connect(const std::string& editorHost, uint16_t editorPort) {
         return false;
     }
     Log() << "Sync: linked to the editor at " << host << ":" << port << ", " << names.size() << " tracks";
-    linking = true;
+    startLinking();
     return true;
+}
+
+void SyncLink::startLinking() {
+    linking = true;
+    lastHeardMs = clock.now();
 }
 
 void SyncLink::relink(uint32_t nowMs) {
@@ -111,7 +116,7 @@ void SyncLink::relink(uint32_t nowMs) {
         connection.close();
         return;
     }
-    linking = true;
+    startLinking();
     Log() << "Sync: linked again to the editor at " << host << ":" << port << ", " << names.size() << " tracks";
 }
 
@@ -129,11 +134,11 @@ void SyncLink::update() {
     const size_t had = pending.size();
     // A backlog is left in the socket, which then holds the editor back.
     const bool open = pending.size() >= maxBytesPerFrame || connection.receive(pending, maxBytesPerFrame);
-    const bool arrived = pending.size() > had;
+    if (pending.size() > had) lastHeardMs = clock.now();
     const bool valid = applyPending(open ? maxKeysPerFrame : INT_MAX);
     finishFrame();
     if (!valid) return;
-    if (linking && !arrived && pending.empty()) finishLinking();
+    if (linking && pending.empty() && clock.now() - lastHeardMs >= linkQuietMs) finishLinking();
     if (!open) {
         const std::string why = connection.getError();
         drop(pending.empty() ? why : why + " in the middle of a message");
@@ -262,8 +267,7 @@ void SyncLink::finishLinking() {
           << "writes only what is changed in the editor from now on";
 }
 
-bool SyncLink::saveNow() {
-    if (!save) return false;
+SyncLink::EditorSave SyncLink::heldKeys() const {
     EditorSave keys;
     for (size_t i = 0; i < byIndex.size(); ++i) {
         TrackInterpolate named(byIndex[i]->getName());
@@ -272,13 +276,34 @@ bool SyncLink::saveNow() {
         named.replaceKeyframes(editorKeys[i]);
         addTrack(keys.theirs, instances[i], named);
     }
+    return keys;
+}
+
+bool SyncLink::saveNow() {
+    if (!save) return false;
+    EditorSave keys = heldKeys();
     if (!save(keys)) return false;
     for (size_t i = 0; i < byIndex.size(); ++i) {
-        if (std::find(keys.refused.begin(), keys.refused.end(), names[i]) != keys.refused.end()) continue;
+        refused[i] = std::find(keys.refused.begin(), keys.refused.end(), names[i]) != keys.refused.end();
+        if (refused[i]) continue;
         base[i].replaceKeyframes(editorKeys[i]);
         fromEditor[i] = false;
     }
     return true;
+}
+
+std::vector<std::string> SyncLink::unsavedTracks() const {
+    std::vector<std::string> unsaved;
+    for (size_t i = 0; i < byIndex.size(); ++i)
+        if (!sameKeys(base[i], editorKeys[i])) unsaved.push_back(names[i]);
+    return unsaved;
+}
+
+std::vector<std::string> SyncLink::refusedTracks() const {
+    std::vector<std::string> named;
+    for (size_t i = 0; i < byIndex.size(); ++i)
+        if (refused[i] && !sameKeys(base[i], editorKeys[i])) named.push_back(names[i]);
+    return named;
 }
 
 // The show stops at its last row: a key after it would never be shown, yet a

@@ -9,7 +9,8 @@
 // timeline's keyframe.
 //
 // The keys the editor sends right after linking (its answer to the track
-// requests, before the first frame in which nothing arrives) are what it
+// requests, until nothing has come for linkQuietMs: a real editor answers a
+// few hundred requests over several turns of its event loop) are what it
 // holds: the base of the three-way merge (TimelineMerge) that a save makes,
 // nothing for a track it shows empty. They change nothing in the demo; the
 // tracks where they differ from the timeline are named once. From then on a
@@ -70,6 +71,12 @@ public:
     bool isConnected() const { return connection.isOpen(); }
     // Saves the editor's keys now (the editor's Remote Export asks for it).
     bool saveNow();
+    // The keys the editor started from and holds now, per track.
+    EditorSave heldKeys() const;
+    // The tracks ("instance:track") the editor changed since it linked or
+    // last saved, and of those the ones the last save refused.
+    std::vector<std::string> unsavedTracks() const;
+    std::vector<std::string> refusedTracks() const;
 
     const std::vector<std::string>& getTrackNames() const { return names; }
 
@@ -82,6 +89,8 @@ public:
     // that does not answer costs a frame no more than that.
     static constexpr int relinkTimeoutMs = 100;
     static constexpr uint32_t relinkIntervalMs = 1500;
+    // The editor has sent all it holds once nothing came for this long.
+    static constexpr uint32_t linkQuietMs = 1000;
 
 private:
     void collectTracks();
@@ -91,6 +100,7 @@ private:
     void finishFrame();
     void handle(const sync_protocol::Message& message);
     void setKey(const sync_protocol::Message& message);
+    void startLinking();
     void finishLinking();
     // The track's keys: the merge of the base, the timeline's and the editor's.
     void remerge(uint32_t track);
@@ -116,8 +126,12 @@ private:
     // What the editor held when it linked, then at the last save; and now.
     std::vector<TrackInterpolate> base;
     std::vector<TrackInterpolate> editorKeys;
-    // The editor is still sending what it holds.
+    // The editor is still sending what it holds; the clock's tick when it
+    // last sent anything.
     bool linking = false;
+    uint32_t lastHeardMs = 0;
+    // Whether the last save refused each track.
+    std::vector<bool> refused;
 
     // Whether a key after the last row was refused on each track.
     std::vector<bool> refusedLate;

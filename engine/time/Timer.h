@@ -49,9 +49,10 @@ public:
 
     // Tests replace the tick source to drive the clock exactly.
     void setTickSource(TickSource source) { ticks = source; }
+    // The tick source's count in milliseconds, whether the clock runs or not.
+    uint32_t now() const { return ticks(); }
 
 protected:
-    uint32_t now() const { return ticks(); }
     uint32_t rowToMs(uint32_t row) const;
     void setLength(uint32_t ms);
 

@@ -163,14 +163,20 @@ protected:
         clock.init();
     }
 
-    // Connects and takes the three track requests; the editor holds no keys
-    // (a frame in which it sends nothing ends what it sends on linking).
+    // Connects and takes the three track requests; the editor holds no keys.
     void link() {
         editor.answerGreeting();
         ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
         editor.joinGreeting();
         ASSERT_EQ(editor.trackRequests(3).size(), 3u);
-        sync.update();
+        quietFrame(sync);
+    }
+
+    // A frame after the editor has been quiet long enough to have sent all it
+    // holds: what it sends after that are edits.
+    static void quietFrame(SyncLink& link) {
+        fakeNow += SyncLink::linkQuietMs;
+        link.update();
     }
 
     // Lets the link read what the editor sent (the bytes are on the loopback
@@ -272,7 +278,7 @@ TEST_F(SyncLinkTest, KeysTheEditorSendsBackUnchangedKeepTheTimelinesKeyframe) {
         exported.insert(exported.end(), more.begin(), more.end());
     CaptureLog out;
     deliver(exported);
-    sync.update();
+    quietFrame(sync);
     EXPECT_EQ(out.text(), "") << "the editor holds the timeline's keys";
     std::vector<uint8_t> edits = setKey(0, 10, 2.0f, 2);
     const std::vector<uint8_t> added = setKey(0, 30, 4.0f, 3);
@@ -299,7 +305,7 @@ TEST_F(SyncLinkTest, KeysTheEditorHoldsWhenItLinksAreTheBaseAndTheirDifferencesA
     CaptureLog out;
     deliver(stale);
     EXPECT_EQ(out.text(), "");
-    sync.update();
+    quietFrame(sync);
     EXPECT_EQ(out.text(), "Sync: the editor's keys differ from the timeline's in 1 track (glow:radius): its document "
                           "is older or newer than the timeline; the demo plays the timeline's keys, and a save writes "
                           "only what is changed in the editor from now on\n");
@@ -317,6 +323,57 @@ TEST_F(SyncLinkTest, KeysTheEditorHoldsWhenItLinksAreTheBaseAndTheirDifferencesA
     ASSERT_EQ(savedBase.size(), 2u) << "after a save, what the editor held then";
 }
 
+// A real editor answers a few hundred track requests over several turns of
+// its event loop, with frames in between that bring nothing: all of it is
+// what the editor holds, none of it an edit.
+TEST_F(SyncLinkTest, AnAnswerSentOverSeveralTurnsIsAllTheBase) {
+    editor.answerGreeting();
+    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    CaptureLog out;
+    deliver(setKey(0, 0, 1.0f, 1));
+    for (int frame = 0; frame < 5; ++frame) {
+        fakeNow += SyncLink::linkQuietMs / 10;
+        sync.update();
+    }
+    deliver(setKey(2, 0, 0.5f, 0));
+    quietFrame(sync);
+    EXPECT_EQ(out.text(), "") << "the editor holds the timeline's keys";
+    EXPECT_TRUE(sync.unsavedTracks().empty());
+    const SyncLink::EditorSave held = sync.heldKeys();
+    EXPECT_EQ(held.base.getTrackSet("logo")->getTrack("alpha")->getKeyframes().size(), 1u);
+
+    deliver(setKey(2, 10, 1.0f, 0));
+    EXPECT_EQ(keys("logo", "alpha").size(), 2u) << "an edit after linking plays at once";
+    EXPECT_EQ(sync.unsavedTracks(), std::vector<std::string>{"logo:alpha"});
+    EXPECT_TRUE(sync.refusedTracks().empty());
+}
+
+// A track a save refused stays unsaved, and is named as refused.
+TEST_F(SyncLinkTest, ATrackASaveRefusedStaysUnsavedAndIsNamed) {
+    SyncLink refusing(*tracks, clock, [](SyncLink::EditorSave& keys) {
+        keys.refused.push_back("glow:radius");
+        return true;
+    });
+    editor.answerGreeting();
+    ASSERT_TRUE(refusing.connect("127.0.0.1", editor.port));
+    editor.joinGreeting();
+    editor.trackRequests(3);
+    quietFrame(refusing);
+    std::vector<uint8_t> edits = setKey(0, 5, 2.0f, 1);
+    const std::vector<uint8_t> alpha = setKey(2, 5, 1.0f, 0);
+    edits.insert(edits.end(), alpha.begin(), alpha.end());
+    editor.send(edits);
+    usleep(20000);
+    refusing.update();
+    const std::vector<std::string> both = {"glow:radius", "logo:alpha"};
+    EXPECT_EQ(refusing.unsavedTracks(), both);
+    ASSERT_TRUE(refusing.saveNow());
+    EXPECT_EQ(refusing.unsavedTracks(), std::vector<std::string>{"glow:radius"});
+    EXPECT_EQ(refusing.refusedTracks(), std::vector<std::string>{"glow:radius"});
+}
+
 TEST_F(SyncLinkTest, AnEditorWithoutTheDocumentIsToldHowToOpenIt) {
     editor.answerGreeting();
     ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
@@ -325,6 +382,8 @@ TEST_F(SyncLinkTest, AnEditorWithoutTheDocumentIsToldHowToOpenIt) {
     CaptureLog out;
     usleep(20000);
     sync.update();
+    EXPECT_EQ(out.text(), "") << "an editor may take a while to answer";
+    quietFrame(sync);
     EXPECT_NE(out.text().find("Sync: the editor holds no keys, so it has not opened the timeline's document: open the "
                               "one tools/dev.sh --sync exported (build/editor/timeline.rocket, File > Open)"),
               std::string::npos)
@@ -448,7 +507,7 @@ TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
     ASSERT_TRUE(saving.connect("127.0.0.1", editor.port));
     editor.joinGreeting();
     editor.trackRequests(3);
-    saving.update();
+    quietFrame(saving);
     std::vector<uint8_t> edit = setKey(0, 8, 0.75f, 3);
     edit.push_back(5);
     editor.send(edit);
@@ -571,7 +630,7 @@ TEST_F(SyncLinkTest, LinksAgainQuietlyWhenTheEditorComesBack) {
     // What the editor sends first is what it holds; once nothing more comes,
     // what it sends are edits, added to the timeline's keys.
     deliver(setKey(2, 7, 0.25f, 0));
-    sync.update();
+    quietFrame(sync);
     deliver(setKey(2, 9, 0.5f, 0));
     const std::vector<InterpolateKeyframe> alpha = keys("logo", "alpha");
     EXPECT_TRUE(std::any_of(alpha.begin(), alpha.end(), [](const InterpolateKeyframe& key) { return key.row == 9u; }))
@@ -635,7 +694,7 @@ TEST_F(SyncLinkTest, SavesAndRowsOfAFrameAreDoneOnce) {
     ASSERT_TRUE(counting.connect("127.0.0.1", editor.port));
     editor.joinGreeting();
     editor.trackRequests(3);
-    counting.update();  // the editor holds no keys: what follows are its edits
+    quietFrame(counting);  // the editor holds no keys: what follows are its edits
     editor.send(data);
     usleep(20000);
     counting.update();
