@@ -103,26 +103,41 @@ void DevMode::nameRecoveryFiles() const {
     }
 }
 
-// Keys the editor set that no save wrote go into a recovery file. Without a
-// timeline text there is nothing they could be saved into (the start-up said
-// so).
+// Keys the editor changed that no save wrote go into a recovery file, beside
+// what it started from, so that taking them back merges them as a save would
+// have. Without a timeline text there is nothing they could be saved into
+// (the start-up said so).
 void DevMode::keepUnsavedKeys() const {
     if (!FileStamp::of(timeline->getPath()).exists) return;
-    const std::vector<std::string> unsaved = timeline->unsavedTracks(*VKNDemosys::tracks);
+    const std::vector<std::string> unsaved = sync->unsavedTracks();
     if (unsaved.empty()) return;
     const std::string tracks = std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " track" : " tracks");
     // The editor shows rows 0 to the script's stop, as in the exported document.
     const uint64_t stopRow =
         static_cast<uint64_t>(VKNDemosys::scriptStop().getTotal()) * VKNDemosys::tracks->getRowRate() / 1000;
     const auto rows = static_cast<uint32_t>(std::min<uint64_t>(stopRow + 1, UINT32_MAX));
+    const SyncLink::EditorSave keys = sync->heldKeys();
     RecoveryFile recovery(timeline->getPath());
-    if (!recovery.write(*VKNDemosys::tracks, unsaved, rows, timeline->savedKeys())) {
+    if (!recovery.write(keys.theirs, unsaved, rows, keys.base)) {
         Log() << "The editor's keys in " << tracks << " were not saved, and cannot be kept: " << recovery.getError();
         return;
     }
-    Log() << "The editor's keys in " << tracks << " were not saved: they are kept in '" << recovery.getPath()
-          << "'; take them into the timeline with 'trackc editor-import " << recovery.getPath() << " "
-          << recovery.getTimeline() << "'";
+    Log() << "The editor's keys in " << tracks << " were not saved" << refusedNote() << ": they are kept in '"
+          << recovery.getPath() << "'; take them into the timeline with 'trackc editor-import " << recovery.getPath()
+          << " " << recovery.getTimeline() << "'";
+}
+
+// The tracks a save refused, changed in the timeline too: the import refuses
+// them again until one side gives way.
+std::string DevMode::refusedNote() const {
+    const std::vector<std::string> refused = sync->refusedTracks();
+    if (refused.empty()) return "";
+    std::string named;
+    for (size_t i = 0; i < refused.size() && i < 3; ++i) named += (i ? ", " : "") + refused[i];
+    if (refused.size() > 3) named += ", ...";
+    return " (a save refused " + named + ": " + (refused.size() == 1 ? "it was" : "they were") +
+           " changed in the timeline too, so the import refuses " + (refused.size() == 1 ? "it" : "them") +
+           " as well until the timeline's or the editor's keys there are changed back)";
 }
 
 void DevMode::onFrameStart() {

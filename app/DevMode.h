@@ -39,6 +39,7 @@ private:
     bool saveEditorKeys(SyncLink::EditorSave& keys);
     void nameRecoveryFiles() const;
     void keepUnsavedKeys() const;
+    std::string refusedNote() const;
     void onKey(int key);
     void seekTo(uint32_t timeMs);
     static void writePackingScript(const ResourceLoader& loader);

@@ -58,12 +58,12 @@ std::vector<std::string> RecoveryFile::existing() const {
     return found;
 }
 
-std::string RecoveryFile::document(const TrackContainer& live, const std::vector<std::string>& trackNames,
+std::string RecoveryFile::document(const TrackContainer& theirs, const std::vector<std::string>& trackNames,
                                    uint32_t rows) {
     TrackContainer kept;
     for (const std::string& name : trackNames) {
         const size_t colon = name.find(':');
-        const TrackSet* set = live.getTrackSet(name.substr(0, colon));
+        const TrackSet* set = theirs.getTrackSet(name.substr(0, colon));
         const TrackInterpolate* track =
             set && colon != std::string::npos ? set->getTrack(name.substr(colon + 1)) : nullptr;
         if (!track) continue;
@@ -80,12 +80,12 @@ std::string RecoveryFile::document(const TrackContainer& live, const std::vector
     return out.getText();
 }
 
-bool RecoveryFile::write(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows,
-                         const TrackContainer& saved) {
+bool RecoveryFile::write(const TrackContainer& theirs, const std::vector<std::string>& trackNames, uint32_t rows,
+                         const TrackContainer& base) {
     errno = 0;
     path.clear();
     if (!located) return false;
-    const std::string text = document(live, trackNames, rows);
+    const std::string text = document(theirs, trackNames, rows);
     if (text.empty()) return false;
     std::string temporary;
     if (!writeTemporary(text, temporary)) return false;
@@ -93,16 +93,15 @@ bool RecoveryFile::write(const TrackContainer& live, const std::vector<std::stri
         ::unlink(temporary.c_str());
         return false;
     }
-    return writeBase(saved);
+    return writeBase(base);
 }
 
 // The base has the name of the recovery file, which is new, so nothing of
 // the user's is replaced.
-bool RecoveryFile::writeBase(const TrackContainer& saved) {
-    const std::string text = "# The keys " + std::filesystem::path(timeline).filename().string() +
-                             " held when the demo last read or saved it: editor-import takes from " +
-                             std::filesystem::path(path).filename().string() + " only what differs from them.\n" +
-                             TimelinePrinter::print(saved);
+bool RecoveryFile::writeBase(const TrackContainer& base) {
+    const std::string text = "# The keys the editor started from, when it linked or last saved: editor-import takes "
+                             "from " + std::filesystem::path(path).filename().string() +
+                             " only what the editor changed since.\n" + TimelinePrinter::print(base);
     std::string temporary;
     if (!writeTemporary(text, temporary)) return false;
     if (::rename(temporary.c_str(), (path + ".base").c_str()) == 0) return true;

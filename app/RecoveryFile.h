@@ -9,9 +9,10 @@
 // the same folder, synced, and renamed to its name. An earlier recovery file
 // is never replaced; a later one takes the next number
 // ("timeline-recovery-2.rocket"). Beside it, "<file>.base" holds the keys the
-// timeline text held when the demo last read or saved it, the base that
-// editor-import merges the recovered keys against, so a hand edit made to
-// the timeline since is kept and not reverted.
+// editor started from (when it linked or last saved), the base that
+// editor-import merges the recovered keys against, as a save would have: a
+// hand edit made to the timeline since is kept and not reverted, and keys the
+// editor held from an older document and did not change are not taken.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +26,12 @@ class RecoveryFile {
 public:
     explicit RecoveryFile(const std::string& timelinePath);
 
-    // Writes the named value tracks ("instance:track") of live with all their
-    // keys, for an editor that shows `rows` rows, and the base beside it from
-    // saved (the keys the text held); false with getError().
-    bool write(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows,
-               const TrackContainer& saved);
+    // Writes the named value tracks ("instance:track") of theirs (the keys
+    // the editor holds) with all their keys, for an editor that shows `rows`
+    // rows, and the base beside it (the keys it started from); false with
+    // getError().
+    bool write(const TrackContainer& theirs, const std::vector<std::string>& trackNames, uint32_t rows,
+               const TrackContainer& base);
     // The recovery files beside the timeline, in name order.
     std::vector<std::string> existing() const;
 
@@ -40,10 +42,10 @@ public:
 
 private:
     bool locate(const std::string& timelinePath);
-    std::string document(const TrackContainer& live, const std::vector<std::string>& trackNames, uint32_t rows);
+    std::string document(const TrackContainer& theirs, const std::vector<std::string>& trackNames, uint32_t rows);
     bool writeTemporary(const std::string& text, std::string& temporary);
     bool publish(const std::string& temporary);
-    bool writeBase(const TrackContainer& saved);
+    bool writeBase(const TrackContainer& base);
     bool fail(const std::string& what);
 
     bool located = false;

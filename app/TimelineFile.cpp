@@ -130,17 +130,6 @@ bool TimelineFile::applyEdited(const TrackContainer& edited, TrackContainer& liv
     return true;
 }
 
-std::vector<std::string> TimelineFile::unsavedTracks(const TrackContainer& live) const {
-    std::vector<std::string> names;
-    for (const KeptTrack& track : changedTracks(savedKeys(), live)) names.push_back(track.name);
-    return names;
-}
-
-const TrackContainer& TimelineFile::savedKeys() const {
-    static const TrackContainer noText;
-    return lastText ? *lastText : noText;
-}
-
 bool TimelineFile::start(TrackContainer& live, const TrackStorage::TargetLookup& lookup) {
     watching = FileStamp::of(path).exists;
     if (!watching) {

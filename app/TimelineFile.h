@@ -44,13 +44,6 @@ public:
     bool save(TrackContainer& live, const TrackContainer& base, const TrackContainer& theirs,
               std::vector<std::string>& refused);
 
-    // The live value tracks ("instance:track") whose keys no save has
-    // written: those that differ from the text last applied or saved, or
-    // every one when no text was applied.
-    std::vector<std::string> unsavedTracks(const TrackContainer& live) const;
-    // The keys of the text last applied or saved; empty when none was.
-    const TrackContainer& savedKeys() const;
-
     const std::string& getPath() const { return path; }
 
 private:

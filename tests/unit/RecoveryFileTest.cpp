@@ -5,6 +5,7 @@
 #include "RecoveryFile.h"
 #include "time/EditorDocument.h"
 #include "time/TimelineParser.h"
+#include "time/TimelinePrinter.h"
 #include "time/TimelineMerge.h"
 #include "time/TrackContainer.h"
 
@@ -82,6 +83,36 @@ TEST(RecoveryFile, HoldsTheUnsavedTracksWhichEditorImportTakesBack) {
     EXPECT_NE(imported(document, base, edited).find("    0 easeout 5   # wide\n    40 quadratic 0.125\n"),
               std::string::npos);
     EXPECT_EQ(std::filesystem::status(recovery.getPath()).permissions(), std::filesystem::status(path).permissions());
+}
+
+// An editor started on an older document holds stale keys: the recovery
+// takes back only what it changed since, and a change on a track the
+// timeline changed too is refused, not written over it.
+TEST(RecoveryFile, KeysOfAnOlderDocumentAreNotTakenBack) {
+    ScratchDirectory scratch;
+    const auto path = scratch.write("timeline.txt", timelineText);
+    const TrackContainer started = parsed("instance glow priority 0\n  track radius\n    0 linear 9\n    20 linear 4\n"
+                                          "  track strength\n    0 hold 7\ninstance logo priority 1\n  track alpha\n"
+                                          "    0 hold 0.5\n");
+    TrackContainer holds = parsed(TimelinePrinter::print(started));
+    holds.getTrackSet("glow")->getTrack("radius")->addKeyframe({20, 5.0f, Linear});
+    holds.getTrackSet("logo")->getTrack("alpha")->addKeyframe({30, 1.0f, Hold});
+    RecoveryFile recovery(path.string());
+    ASSERT_TRUE(recovery.write(holds, {"glow:radius", "logo:alpha"}, 101, started)) << recovery.getError();
+
+    const TrackContainer timeline = parsed(timelineText);
+    const TrackContainer base = parsed(ScratchDirectory::read(recovery.getPath() + ".base"));
+    EditorDocument read;
+    TrackContainer values;
+    ASSERT_TRUE(read.read(ScratchDirectory::read(recovery.getPath())));
+    ASSERT_TRUE(read.values(timeline, &base, values)) << read.getError();
+    TimelineMerge merge;
+    ASSERT_TRUE(merge.merge(timelineText, &base, values)) << merge.getError();
+    std::string expected = timelineText;
+    expected += "    30 hold 1\n";
+    EXPECT_EQ(merge.getText(), expected) << "the stale keys of radius and strength stay out";
+    ASSERT_EQ(merge.getConflicts().size(), 1u);
+    EXPECT_NE(merge.getConflicts()[0].find("glow:radius"), std::string::npos) << merge.getConflicts()[0];
 }
 
 TEST(RecoveryFile, AnEarlierRecoveryIsNeverReplaced) {

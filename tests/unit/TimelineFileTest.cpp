@@ -162,13 +162,8 @@ TEST(TimelineFileNames, AReloadNamesTheTracksItKept) {
             CaptureLog quiet;
             ASSERT_TRUE(timeline.start(live, nullptr));
         }
-        EXPECT_TRUE(timeline.unsavedTracks(live).empty());
-        std::vector<std::string> changed;
-        for (int i = 0; i < c.changed; ++i) {
+        for (int i = 0; i < c.changed; ++i)
             live.getTrackSet("set")->getTrack("t" + std::to_string(i))->addKeyframe({9, 2.0f, Hold});
-            changed.push_back("set:t" + std::to_string(i));
-        }
-        EXPECT_EQ(timeline.unsavedTracks(live), changed) << c.changed;
         usleep(20000);
         scratch.write("timeline.txt", text + "# a hand edit\n");
         CaptureLog out;
@@ -178,20 +173,6 @@ TEST(TimelineFileNames, AReloadNamesTheTracksItKept) {
                   std::string::npos)
             << out.text();
     }
-}
-
-// Without a text applied (it did not parse at start) every track with keys
-// counts as unsaved: nothing says what the file holds of them.
-TEST(TimelineFileNames, WithoutATextEveryTrackWithKeysIsUnsaved) {
-    ScratchDirectory scratch;
-    const std::filesystem::path path = scratch.write("timeline.txt", "instance glow priority 0\n  track\n");
-    TrackContainer live;
-    ASSERT_TRUE(TimelineParser().parse("instance glow priority 0\n  track radius\n    0 hold 1\n  track strength\n",
-                                       live));
-    TimelineFile timeline(path.string());
-    CaptureLog quiet;
-    EXPECT_FALSE(timeline.start(live, nullptr));
-    EXPECT_EQ(timeline.unsavedTracks(live), std::vector<std::string>{"glow:radius"});
 }
 
 TEST_F(TimelineFileSaveTest, AKeyChangedInTheEditorAndInTheFileRefusesItsTrackAndKeepsBothSides) {
