@@ -122,6 +122,23 @@ TEST_F(ArchivePackerTest, LeavesOutWhatACutOffSaveLeftBeside) {
                                            {"resources/tracks/.hidden", "kept"}}));
 }
 
+// The editor's unsaved keys kept beside the timeline are work in progress.
+TEST_F(ArchivePackerTest, LeavesOutTheEditorsRecoveryFiles) {
+    scratch.write("production/resources/tracks/timeline.txt", "t");
+    for (const char* name : {"timeline-recovery.rocket", "timeline-recovery.rocket.base", "timeline-recovery-12.rocket",
+                             "timeline-recovery-12.rocket.base", ".timeline-recovery.rocket.Zx81aB"})
+        scratch.write(std::string("production/resources/tracks/") + name, "keys");
+    for (const char* name : {"recovery.rocket", "timeline-recovery-.rocket", "timeline-recovery.txt", "song.rocket"})
+        scratch.write(std::string("production/resources/tracks/") + name, "kept");
+    ASSERT_TRUE(pack({root()}));
+    EXPECT_EQ(archiveContent(archive), (std::map<std::string, std::string>{
+                                           {"resources/tracks/timeline.txt", "t"},
+                                           {"resources/tracks/recovery.rocket", "kept"},
+                                           {"resources/tracks/timeline-recovery-.rocket", "kept"},
+                                           {"resources/tracks/timeline-recovery.txt", "kept"},
+                                           {"resources/tracks/song.rocket", "kept"}}));
+}
+
 struct PackFailure {
     std::string label;
     std::vector<std::string> roots;  // relative to the scratch directory

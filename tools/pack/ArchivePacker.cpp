@@ -68,6 +68,25 @@ bool isSaveLeftover(const fs::path& file) {
     return random && fs::exists(file.parent_path() / name.substr(1, name.size() - 8), ignored);
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The development mode keeps the editor's unsaved keys beside the timeline:
+// "timeline-recovery.rocket", "timeline-recovery-2.rocket.base", and the
+// ".timeline-recovery.rocket.XXXXXX" of a write that was cut off. They are
+// work in progress, never part of the production.
+bool isRecoveryFile(const fs::path& file) {
+    std::string name = file.filename().string();
+    if (name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.') name = name.substr(1, name.size() - 8);
+    if (endsWith(name, ".base")) name.resize(name.size() - 5);
+    if (!endsWith(name, ".rocket")) return false;
+    name.resize(name.size() - 7);
+    const size_t digits = name.find_last_not_of("0123456789");
+    if (digits != std::string::npos && digits + 1 < name.size() && name[digits] == '-') name.resize(digits);
+    return name.size() > 9 && endsWith(name, "-recovery");
+}
+
 std::string describeExit(int status) {
     if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
     if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
@@ -123,7 +142,8 @@ bool ArchivePacker::collectRoot(const fs::path& root) {
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         const fs::path& file = walk->path();
         // The archive and its companions may sit inside a root; never pack them.
-        if (file == output || file == listFile || file == partialFile || isSaveLeftover(file)) continue;
+        if (file == output || file == listFile || file == partialFile || isSaveLeftover(file) || isRecoveryFile(file))
+            continue;
         // Links are followed; a dangling one is no file and is skipped.
         const fs::file_status status = walk->status(error);
         if (error == std::errc::no_such_file_or_directory) error.clear();

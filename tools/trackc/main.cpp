@@ -14,6 +14,7 @@
 #include "EffectCatalogue.h"
 #include "PackedTrackReader.h"
 #include "ScriptOutline.h"
+#include "forge/OutputFile.h"
 #include "time/EditorDocument.h"
 #include "time/TimelineMerge.h"
 #include "time/TimelineParser.h"
@@ -53,6 +54,11 @@ bool readFile(const std::string& path, std::string& text) {
     content << in.rdbuf();
     text = content.str();
     return static_cast<bool>(in);
+}
+
+// The file appears whole under its name or not at all.
+bool writeFile(const std::string& path, const std::string& text, std::string& error) {
+    return OutputFile::write(path, std::vector<uint8_t>(text.begin(), text.end()), error);
 }
 
 // A track the instance's class does not declare is compiled all the same,
@@ -109,22 +115,21 @@ int dump(const std::string& directory, const std::string& timelinePath) {
         std::cout << text;
         return std::cout.flush() ? 0 : failure("cannot write the timeline");
     }
-    std::ofstream out(timelinePath, std::ios::binary);
-    out << text;
-    return out.flush() ? 0 : failure("cannot write '" + timelinePath + "'");
+    std::string error;
+    return writeFile(timelinePath, text, error) ? 0 : failure(error);
 }
 
 // The keys editor-export gave the editor, kept beside the document (the
 // editor rewrites its document): the base editor-import merges against.
 std::string baseFileOf(const std::string& documentPath) { return documentPath + ".base"; }
 
-bool writeBase(const std::string& documentPath, const std::string& timelineText) {
-    std::ofstream out(baseFileOf(documentPath), std::ios::binary | std::ios::trunc);
-    out << "# The keys trackc editor-export wrote into "
-        << std::filesystem::path(documentPath).filename().string()
-        << ": editor-import takes from that document only what the editor changed since.\n"
-        << timelineText;
-    return static_cast<bool>(out.flush());
+bool writeBase(const std::string& documentPath, const std::string& timelineText, std::string& error) {
+    return writeFile(baseFileOf(documentPath),
+                     "# The keys trackc editor-export wrote into " +
+                         std::filesystem::path(documentPath).filename().string() +
+                         ": editor-import takes from that document only what the editor changed since.\n" +
+                         timelineText,
+                     error);
 }
 
 // The base of a document, or none (with a line saying so) when it has none.
@@ -174,10 +179,10 @@ int editorExport(const std::string& timelinePath, const std::string& scriptPath,
     if (!document.write(timeline, static_cast<uint32_t>(stopRow) + 1)) {
         return failure(timelinePath + ": " + document.getError() + "; nothing written");
     }
-    if (!writeBase(documentPath, text)) return failure("cannot write '" + baseFileOf(documentPath) + "'");
-    std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
-    out << document.getText();
-    return out.flush() ? 0 : failure("cannot write '" + documentPath + "'");
+    std::string error;
+    if (!writeBase(documentPath, text, error) || !writeFile(documentPath, document.getText(), error))
+        return failure(error);
+    return 0;
 }
 
 // What the merge refused or added, one line each; false when anything of the
@@ -231,8 +236,8 @@ int editorImport(const std::string& documentPath, const std::string& timelinePat
     }
     if (!file.getWarning().empty()) std::cerr << "trackc: " << timelinePath << " written, but " << file.getWarning() << std::endl;
     const TimelineMerge::Counts& counts = merge.getCounts();
-    std::cout << "trackc: " << timelinePath << ": " << counts.changed << " keys changed, " << counts.added
-              << " added, " << counts.removed << " removed" << std::endl;
+    std::cout << "trackc: " << timelinePath << ": " << counts.changed << (counts.changed == 1 ? " key" : " keys")
+              << " changed, " << counts.added << " added, " << counts.removed << " removed" << std::endl;
     return whole ? 0 : 1;
 }
 
