@@ -1,6 +1,6 @@
 // Loading the production's three forged objects ("arena", "droid",
 // "master_droid") the way the objects stage does, short of the GPU upload.
-#include "forge/ObjectCatalog.h"
+#include "forge/objects/ObjectCatalog.h"
 #include "render/MeshBuffer.h"
 #include "scene/MeshExpansion.h"
 #include "scene/ObjectFile.h"

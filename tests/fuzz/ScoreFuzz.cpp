@@ -1,5 +1,5 @@
 // The forge's music score parser.
-#include "forge/ScoreParser.h"
+#include "forge/music/ScoreParser.h"
 
 #include <string>
 

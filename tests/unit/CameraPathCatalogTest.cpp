@@ -1,4 +1,4 @@
-#include "forge/CameraPathCatalog.h"
+#include "forge/objects/CameraPathCatalog.h"
 #include "forge/ForgeCommand.h"
 
 #include "scene/AnimationFile.h"

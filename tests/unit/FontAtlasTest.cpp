@@ -1,5 +1,5 @@
-#include "forge/FontAtlas.h"
-#include "forge/FontAtlasLayout.h"
+#include "forge/font/FontAtlas.h"
+#include "forge/font/FontAtlasLayout.h"
 
 #include <gtest/gtest.h>
 

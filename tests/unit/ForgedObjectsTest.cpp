@@ -2,7 +2,7 @@
 // engine's object reader: every name the production looks up, the crowd's
 // map addressing, the bars, the camera paths, the sizes the effects rely
 // on, the triangle budgets and repeatability.
-#include "forge/ArenaLayout.h"
+#include "forge/objects/ArenaLayout.h"
 #include "forge/ForgeCommand.h"
 #include "render/MeshBuffer.h"
 #include "resources/FileBuffer.h"

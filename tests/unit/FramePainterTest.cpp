@@ -1,4 +1,4 @@
-#include "forge/FramePainter.h"
+#include "forge/pictures/FramePainter.h"
 
 #include <gtest/gtest.h>
 

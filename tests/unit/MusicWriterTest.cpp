@@ -1,6 +1,6 @@
-#include "forge/MusicWriter.h"
-#include "forge/OggSerialStamp.h"
-#include "forge/ScoreParser.h"
+#include "forge/music/MusicWriter.h"
+#include "forge/music/OggSerialStamp.h"
+#include "forge/music/ScoreParser.h"
 
 #include "../support/ScratchDirectory.h"
 

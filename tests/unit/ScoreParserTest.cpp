@@ -1,4 +1,4 @@
-#include "forge/ScoreParser.h"
+#include "forge/music/ScoreParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "forge/SkyPainter.h"
+#include "forge/pictures/SkyPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // out, and the song they make once the engine's music layer decodes them.
 #include "../support/ScratchDirectory.h"
 #include "forge/ForgeCommand.h"
-#include "forge/ProTrackerModule.h"
-#include "forge/StarterTune.h"
+#include "forge/music/ProTrackerModule.h"
+#include "forge/music/StarterTune.h"
 #include "time/SoundData.h"
 
 #include <gtest/gtest.h>

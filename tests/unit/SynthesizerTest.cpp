@@ -1,5 +1,5 @@
-#include "forge/ScoreParser.h"
-#include "forge/Synthesizer.h"
+#include "forge/music/ScoreParser.h"
+#include "forge/music/Synthesizer.h"
 
 #include <gtest/gtest.h>
 

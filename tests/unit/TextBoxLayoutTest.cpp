@@ -1,6 +1,6 @@
 #include "text/TextBox.h"
 
-#include "forge/FontAtlasLayout.h"
+#include "forge/font/FontAtlasLayout.h"
 
 #include <gtest/gtest.h>
 
