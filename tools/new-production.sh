@@ -30,7 +30,8 @@ dir=$1
 [[ $dir = /* ]] || dir="$PWD/$dir"
 dir=${dir%/}
 
-# The tools the production is made with.
+# The tools the production is made with (the script works in another folder).
+build=$(cd "$build" 2>/dev/null && pwd) || fail "no build tree ${HALVANE_BUILD:-$root/build}: run tools/build.sh first"
 import="$build/tools/import/halvane-import"
 forge="$build/tools/forge/halvane-forge"
 trackc="$build/tools/trackc/trackc"
