@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/new-production.sh end to end: a production made into a folder whose
-# path holds a space, a model the test writes (glTF) brought in over the
-# starter's with halvane-import, and two seconds captured with the
+# path holds a blank and braces, a model the test writes (glTF) brought in
+# over the starter's with halvane-import, and two seconds captured with the
 # production's module as its music: the frames show the title and the
 # test's model where they stand, and the video has sound. The production
 # also plays from the archive halvane-pack makes of it. A folder that holds
@@ -14,7 +14,7 @@ build=$(cd "$(dirname "$HALVANE")" && pwd)
 root=$(cd "$FIXTURES/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-production="$work/my demo"
+production="$work/{my} demo"
 
 HALVANE_BUILD=$build bash "$root/tools/new-production.sh" "$production" >"$work/new.log" 2>&1 ||
   { echo "new-production.sh failed:"; cat "$work/new.log"; exit 1; }
@@ -25,7 +25,7 @@ for file in resources/scripts/demoscript.txt resources/definitions/ObjectEffect.
   models/cube.gltf; do
   [ -s "$production/$file" ] || { echo "the production lacks $file"; exit 1; }
 done
-[ -z "$(ls -A "$work" | grep -v '^my demo$' | grep -v '^new.log$')" ] || { echo "left behind:"; ls -A "$work"; exit 1; }
+[ -z "$(ls -A "$work" | grep -vF '{my} demo' | grep -v '^new.log$')" ] || { echo "left behind:"; ls -A "$work"; exit 1; }
 
 # A folder with files in it is refused, untouched, and nothing is left beside it.
 mkdir "$work/taken"
