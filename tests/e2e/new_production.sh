@@ -25,7 +25,8 @@ for file in resources/scripts/demoscript.txt resources/definitions/ObjectEffect.
   models/cube.gltf; do
   [ -s "$production/$file" ] || { echo "the production lacks $file"; exit 1; }
 done
-[ -z "$(ls -A "$work" | grep -vF '{my} demo' | grep -v '^new.log$')" ] || { echo "left behind:"; ls -A "$work"; exit 1; }
+[ "$(find "$work" -mindepth 1 -maxdepth 1 ! -name '{my} demo' ! -name new.log)" = "" ] ||
+  { echo "left behind:"; ls -A "$work"; exit 1; }
 
 # A folder with files in it is refused, untouched, and nothing is left beside it.
 mkdir "$work/taken"
@@ -36,7 +37,7 @@ status=$?
 grep -qF "$work/taken already holds files, left as it is" "$work/taken.log" || { cat "$work/taken.log"; exit 1; }
 [ "$(ls -A "$work/taken")" = notes.txt ] && [ "$(cat "$work/taken/notes.txt")" = "keep me" ] ||
   { echo "the folder with files was changed"; ls -la "$work/taken"; exit 1; }
-[ -z "$(ls -A "$work" | grep '^\.new-production')" ] || { echo "a half production left behind"; exit 1; }
+[ "$(find "$work" -maxdepth 1 -name '.new-production*')" = "" ] || { echo "a half production left behind"; exit 1; }
 
 # The test's own model: a green slab 3 wide, 1.2 high and 0.4 deep.
 python3 - "$work/slab.gltf" <<'PY'
@@ -68,7 +69,7 @@ PY
   { echo "halvane-import failed:"; cat "$work/import.log"; exit 1; }
 
 # Two seconds, lossless, with the module's sound.
-cd "$production"
+cd "$production" || exit 1
 run_halvane --files --no-launcher --capture "$work/two.nut" --fps 10 --size 640x360 --to 0:2:0
 expect_in_order "Captured 20 frames to $work/two.nut" "[Application End]"
 if grep -q "not found" "$log"; then echo "a resource is missing:"; cat "$log"; exit 1; fi
