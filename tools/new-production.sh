@@ -28,7 +28,7 @@ if [ $# -ne 1 ] || [ -z "$1" ]; then
 fi
 dir=$1
 [[ $dir = /* ]] || dir="$PWD/$dir"
-dir=${dir%/}
+[ "$dir" = / ] || dir=${dir%/}
 
 # The tools the production is made with (the script works in another folder).
 build=$(cd "$build" 2>/dev/null && pwd) || fail "no build tree ${HALVANE_BUILD:-$root/build}: run tools/build.sh first"
