@@ -8,6 +8,12 @@ set -u
 HALVANE=$1 FIXTURES=$2
 build=$(cd "$(dirname "$HALVANE")" && pwd)
 root=$(cd "$FIXTURES/../.." && pwd)
+# The sanitizer build's objects need its own compiler's runtime and options
+# throughout; the class the script writes is checked in the normal build.
+if grep -q '^HALVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "skipped in the sanitizer build"
+  exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
@@ -75,8 +81,9 @@ ninja = open(build + "/build.ninja").read()
 block = re.search(r"^build gl_tests[ :].*?CXX_EXECUTABLE_LINKER__gl_tests\S* (.*?)\n((?:  .*\n)*)", ninja, re.M)
 settings = dict(re.findall(r"^  (\w+) = (.*)$", block.group(2), re.M))
 harness = ["CMakeFiles/gl_tests.dir/tests/gl/%s.cpp.o" % name for name in ("EffectHarness", "GLTestContext")]
-print("(cd %s && c++ %s %s %s %s %s/effect.o %s/test.o -o %s/spot_test %s %s) || exit 1" % (
-    shlex.quote(build), settings.get("FLAGS", ""), settings.get("LINK_FLAGS", ""), " ".join(harness), "",
+linker = shlex.split(commands[root + "/tests/gl/ObjectEffectTest.cpp"])[0]
+print("(cd %s && %s %s %s %s %s %s/effect.o %s/test.o -o %s/spot_test %s %s) || exit 1" % (
+    shlex.quote(build), shlex.quote(linker), settings.get("FLAGS", ""), settings.get("LINK_FLAGS", ""), " ".join(harness), "",
     shlex.quote(work), shlex.quote(work), shlex.quote(work), settings.get("LINK_PATH", ""),
     settings.get("LINK_LIBRARIES", "")))
 PY
