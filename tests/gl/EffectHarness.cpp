@@ -89,6 +89,10 @@ Scene* EffectHarness::addObject(const std::string& name, const ObjectData& data)
     objectFiles.push_back(path);
     ObjectFileWriter writer;
     EXPECT_TRUE(writer.save(data, path)) << writer.getError();
+    return loadObject(name, path);
+}
+
+Scene* EffectHarness::loadObject(const std::string& name, const std::string& path) {
     ObjectFile file(path);
     std::unique_ptr<Scene> scene = file.load();
     EXPECT_TRUE(scene) << file.getError();

@@ -58,6 +58,8 @@ protected:
     Texture* addTexture(const std::string& name, int width, int height, const std::vector<RGBA>& texels);
     // Written with ObjectFileWriter and loaded back as the engine loads objects.
     Scene* addObject(const std::string& name, const ObjectData& data);
+    // An object file (an importer's output, say) loaded as the engine loads objects.
+    Scene* loadObject(const std::string& name, const std::string& path);
 
     template <class E>
     E& makeEffect(const std::string& instance, const std::string& className, const Settings& settings = {},

@@ -1,14 +1,15 @@
 // Any object drawn by ObjectEffect on a real GL context with the
 // production's lit programs: a lit bar in the middle of a blue target, the
 // background left elsewhere, the rotation, offset, alpha, light and
-// animation tracks, the three views, the missing-resource reports and the
-// GL state given back.
+// animation tracks, the three views, a model brought in from glTF by the
+// importer, the missing-resource reports and the GL state given back.
 //
 // Set OBJECT_EFFECT_SHOT to a file name to get a 256 x 256 PNG of the lit,
 // textured object to look at.
 #include "object/ObjectEffect.h"
 
 #include "EffectHarness.h"
+#include "ImportCommand.h"
 #include "GLStateSnapshot.h"
 #include "resources/FrameBufferObject.h"
 #include "scene/Animation.h"
@@ -18,7 +19,9 @@
 #include "scene/SceneNode.h"
 
 #include "../support/CaptureLog.h"
+#include "../support/ImportFixtures.h"
 #include "../support/PngBytes.h"
+#include "../support/ScratchDirectory.h"
 
 #include <GL/glu.h>
 
@@ -79,6 +82,38 @@ ObjectData barObject(bool textured, bool animated) {
     data.tracks.push_back({TrackRecord::Camera, 2, {{0, {0, 0, 10}, {90, 0, 0}}}});
     if (animated) data.tracks.push_back({TrackRecord::MeshNode, 1, {{0, {0, 0, 0}, {0, 0, 0}}, {1, {2, 0, 0}, {0, 0, 0}}}});
     return data;
+}
+
+// The same bar as a glTF 2.0 model, amber, one vertex a face corner: its
+// node "Bar" lies along x under "Stand", which a quarter turn about z stands
+// up.
+std::string standingBarGltf() {
+    std::vector<float> positions, normals;
+    std::vector<uint16_t> indices;
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int f = 0; f < 6; ++f) {
+        const Face& face = faces[f];
+        for (const auto& c : corners) {
+            positions.push_back(2.0f * (face.normal.x + c[0] * face.u.x + c[1] * face.v.x));
+            positions.push_back(0.5f * (face.normal.y + c[0] * face.u.y + c[1] * face.v.y));
+            positions.push_back(0.5f * (face.normal.z + c[0] * face.u.z + c[1] * face.v.z));
+            normals.insert(normals.end(), {face.normal.x, face.normal.y, face.normal.z});
+        }
+        for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(4 * f + corner));
+    }
+    import_fixtures::GltfBuffer buffer;
+    const int position = buffer.floats(positions, 24, "VEC3", ",\"min\":[-2,-0.5,-0.5],\"max\":[2,0.5,0.5]");
+    const int normal = buffer.floats(normals, 24, "VEC3");
+    const int index = buffer.shorts(indices);
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+           "\"nodes\":[{\"name\":\"Stand\",\"children\":[1],\"rotation\":[0,0,0.7071068,0.7071068]},"
+           "{\"name\":\"Bar\",\"mesh\":0}],"
+           "\"meshes\":[{\"name\":\"Box\",\"primitives\":[{\"attributes\":{\"POSITION\":" +
+           std::to_string(position) + ",\"NORMAL\":" + std::to_string(normal) + "},\"indices\":" +
+           std::to_string(index) + ",\"material\":0}]}],"
+           "\"materials\":[{\"name\":\"Amber\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.9,0.5,0.1,1]}}],"
+           "\"bufferViews\":" + buffer.views() + ",\"accessors\":" + buffer.accessors() +
+           ",\"buffers\":" + buffer.buffers() + "}";
 }
 
 bool isBlue(const RGBA& p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
@@ -258,6 +293,29 @@ TEST_F(ObjectEffectDraw, TheTurningCameraGoesRound) {
     drawInto(effect, 1000);
     EXPECT_TRUE(isBlue(at(42, 32)));
     EXPECT_FALSE(isBlue(at(32, 32)));
+}
+
+// The importer's object file as the engine loads it: the node tree's turn
+// stands the bar up, and the material's colour is lit by the effect's light.
+TEST_F(ObjectEffectDraw, DrawsAModelImportedFromGltf) {
+    ScratchDirectory scratch;
+    const std::string model = scratch.write("bar.gltf", standingBarGltf()).string();
+    const std::string object = scratch.directory() + "bar.obj";
+    {
+        CaptureLog log;
+        ASSERT_EQ(ImportCommand::run({model, object}), 0) << log.text() << log.errorText();
+    }
+    ASSERT_TRUE(loadObject("bar", object));
+    ObjectEffect& effect = makeObjectEffect({{"alpha", {{0, 1.0f}}}, {"light.z", {{0, 1.0f}}}});
+    drawInto(effect);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{32, 32}, {32, 42}, {32, 22}}) {
+        const RGBA p = at(x, y);
+        EXPECT_TRUE(p[0] > 150 && p[0] > p[1] + 40 && p[1] > p[2] + 40)
+            << "amber at " << x << "," << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    }
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{42, 32}, {22, 32}, {2, 2}, {61, 61}}) {
+        EXPECT_TRUE(isBlue(at(x, y))) << x << "," << y;
+    }
 }
 
 // Each missing resource is reported once, at init, and nothing is drawn.

@@ -5,9 +5,8 @@
 #include "ImportCommand.h"
 #include "SceneCheck.h"
 
-#include "ImportFixtures.h"
-
 #include "../support/CaptureLog.h"
+#include "../support/ImportFixtures.h"
 #include "../support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>

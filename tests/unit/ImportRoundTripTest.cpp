@@ -10,9 +10,8 @@
 #include "ModelReader.h"
 #include "ObjectConverter.h"
 
-#include "ImportFixtures.h"
-
 #include "../support/CaptureLog.h"
+#include "../support/ImportFixtures.h"
 #include "../support/ScratchDirectory.h"
 
 #include "render/MeshBuffer.h"
