@@ -1,6 +1,6 @@
 // Benchmarks of the per-frame time work: sampling a value track, the
 // scheduling pass and the music spectrum.
-#include "../tests/unit/SineSong.h"
+#include "../tests/support/SineSong.h"
 #include "AllocationCounter.h"
 #include "core/Effect.h"
 #include "time/SoundData.h"

@@ -48,7 +48,7 @@ for script in "$root"/resources/scripts/*.txt "$root"/tests/fixtures/e2e/*/resou
 done
 for def in "$defs"/*.def; do seed DefinitionFuzz "$(basename "$def")" "$def"; done
 for timeline in "$root/resources/tracks/timeline.txt" "$root"/tests/fixtures/e2e/*/timeline.txt \
-  "$root/tools/trackc/tests/sample.timeline"; do
+  "$root/tests/trackc/sample.timeline"; do
   seed TimelineFuzz "$(basename "$(dirname "$timeline")")-$(basename "$timeline")" "$timeline"
 done
 mkdir -p "$seeds/EditorDocumentFuzz"

@@ -3,7 +3,8 @@
 // keyframe records.
 //
 // Keyframes are kept by value in a sorted array rather than a tree: tracks are
-// built once at load and then only searched, every frame, so sampling stays a
+// searched every frame and change only at load and on a live edit (the
+// development mode's timeline text and editor link), so sampling stays a
 // plain binary search over contiguous memory.
 #pragma once
 

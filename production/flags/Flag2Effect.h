@@ -1,6 +1,7 @@
 // Flag2Effect: one flag cloth waved on the graphics card (FlagMesh and the
-// "flag" program) ten units in front of the eye. Kept for scripts of its
-// own; the production does not register it, so its script cannot name it.
+// "flag" program) ten units in front of the eye, the cloth the arena plants
+// on its poles. The production does not register it, so no script can name
+// it.
 //
 // It moves the frame's model-view matrix by (0, 0, -10) without putting it
 // back: effects drawn after it in the frame see the move.

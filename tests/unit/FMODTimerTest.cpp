@@ -1,4 +1,4 @@
-#include "SineSong.h"
+#include "../support/SineSong.h"
 #include "resources/ResourceAccess.h"
 #include "time/FMODTimer.h"
 

@@ -1,5 +1,5 @@
 #include "../support/TinyModule.h"
-#include "SineSong.h"
+#include "../support/SineSong.h"
 #include "time/Music.h"
 
 #include <SDL.h>

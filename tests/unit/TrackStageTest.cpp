@@ -2,7 +2,7 @@
 // process-wide members, without a display.
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
-#include "SineSong.h"
+#include "../support/SineSong.h"
 #include "core/DataEffectPool.h"
 #include "core/ResourceLoader.h"
 #include "core/VKNDemosys.h"

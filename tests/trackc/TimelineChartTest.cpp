@@ -2,9 +2,9 @@
 #include "SongLoudness.h"
 #include "TimelineChart.h"
 
-#include "../../../tests/support/ScratchDirectory.h"
-#include "../../../tests/support/SvgElements.h"
-#include "../../../tests/support/TinyModule.h"
+#include "../support/ScratchDirectory.h"
+#include "../support/SvgElements.h"
+#include "../support/TinyModule.h"
 #include "time/SoundData.h"
 #include "time/TimelineParser.h"
 #include "time/TrackContainer.h"
