@@ -3,7 +3,7 @@
 // system, so the first remaining argument still names the demoscript.
 #pragma once
 
-#include "SyncProtocol.h"
+#include "dev/sync/SyncProtocol.h"
 
 #include <cstdint>
 #include <string>

@@ -9,18 +9,18 @@
 // ended by signal N (SIGINT or SIGTERM, which quit as Escape does; a second
 // one also stops the capture's ffmpeg).
 #include "CommandLine.h"
-#include "DevMode.h"
+#include "dev/DevMode.h"
 #include "EffectCatalogue.h"
 #include "EffectListing.h"
-#include "FrameCapture.h"
+#include "capture/FrameCapture.h"
 #include "HalvaneProgressBar.h"
 #include "HalvaneShaderCache.h"
 #include "HugePageRestart.h"
 #include "InterruptFlag.h"
-#include "LauncherChoice.h"
+#include "launcher/LauncherChoice.h"
 #include "RenderRange.h"
-#include "Timedemo.h"
-#include "VKNGui.h"
+#include "timedemo/Timedemo.h"
+#include "launcher/VKNGui.h"
 
 #include "core/Log.h"
 #include "core/RasterDiscard.h"

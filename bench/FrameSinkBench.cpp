@@ -4,7 +4,7 @@
 // ones; at about 100 ms of CPU per frame the PNG encoder, not the software
 // renderer, sets the pace of a frame-directory capture. (Other compression
 // levels and forced row filters gain at most a quarter.)
-#include "PngFrameSink.h"
+#include "capture/PngFrameSink.h"
 
 #include "../tests/support/ScratchDirectory.h"
 

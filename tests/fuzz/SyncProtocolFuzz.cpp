@@ -2,7 +2,7 @@
 // sends, its greeting first. As the live link does, the greeting is compared
 // and then messages are read from the front of the received bytes until one
 // needs more bytes or the stream cannot be followed.
-#include "SyncProtocol.h"
+#include "dev/sync/SyncProtocol.h"
 
 #include <cstdlib>
 #include <cstring>

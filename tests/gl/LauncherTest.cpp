@@ -1,7 +1,7 @@
 // The launcher under a real display: builds the dialog, drives its widgets'
 // callbacks as a viewer would and reads the answer from LauncherChoice.
-#include "LauncherChoice.h"
-#include "VKNGui.h"
+#include "launcher/LauncherChoice.h"
+#include "launcher/VKNGui.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

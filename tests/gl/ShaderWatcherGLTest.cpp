@@ -1,7 +1,7 @@
 // The development mode's shader hot reload: a changed source or include
 // rebuilds its program; a failed rebuild keeps the program that worked and
 // says so once.
-#include "ShaderWatcher.h"
+#include "dev/ShaderWatcher.h"
 
 #include "core/GLError.h"
 #include "resources/DataShaderPool.h"

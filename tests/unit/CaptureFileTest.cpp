@@ -1,5 +1,5 @@
 #include "../support/ScratchDirectory.h"
-#include "CaptureFile.h"
+#include "capture/CaptureFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

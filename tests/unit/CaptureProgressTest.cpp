@@ -1,4 +1,4 @@
-#include "CaptureProgress.h"
+#include "capture/CaptureProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "../support/ScratchDirectory.h"
-#include "ChildProcess.h"
+#include "capture/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DevKeys.h"
+#include "dev/DevKeys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "DisplayModes.h"
-#include "LauncherLogo.h"
+#include "launcher/DisplayModes.h"
+#include "launcher/LauncherLogo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FrameTimeChart.h"
+#include "timedemo/FrameTimeChart.h"
 
 #include "../support/SvgElements.h"
 

@@ -1,4 +1,4 @@
-#include "FrameTimeStats.h"
+#include "timedemo/FrameTimeStats.h"
 
 #include <gtest/gtest.h>
 

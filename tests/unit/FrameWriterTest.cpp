@@ -1,4 +1,4 @@
-#include "FrameWriter.h"
+#include "capture/FrameWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../support/ScratchDirectory.h"
 #include "../support/TinyModule.h"
-#include "MusicCut.h"
+#include "capture/MusicCut.h"
 #include "time/SoundData.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "../support/ScratchDirectory.h"
-#include "PngFrameSink.h"
+#include "capture/PngFrameSink.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // timeline that editor-import takes back, written whole, never over an
 // earlier one.
 #include "../support/ScratchDirectory.h"
-#include "RecoveryFile.h"
+#include "dev/RecoveryFile.h"
 #include "time/EditorDocument.h"
 #include "time/TimelineParser.h"
 #include "time/TimelinePrinter.h"

@@ -1,4 +1,4 @@
-#include "SectionReport.h"
+#include "timedemo/SectionReport.h"
 
 #include <gtest/gtest.h>
 

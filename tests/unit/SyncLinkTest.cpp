@@ -2,9 +2,9 @@
 // local socket (127.0.0.1 only).
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
-#include "SyncLink.h"
-#include "SyncProtocol.h"
-#include "TimelineFile.h"
+#include "dev/sync/SyncLink.h"
+#include "dev/sync/SyncProtocol.h"
+#include "dev/TimelineFile.h"
 #include "time/TimelineParser.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"

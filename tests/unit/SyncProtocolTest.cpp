@@ -1,4 +1,4 @@
-#include "SyncProtocol.h"
+#include "dev/sync/SyncProtocol.h"
 
 #include <gtest/gtest.h>
 

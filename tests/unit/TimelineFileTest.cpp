@@ -3,7 +3,7 @@
 // editor changed.
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
-#include "TimelineFile.h"
+#include "dev/TimelineFile.h"
 #include "core/Effect.h"
 #include "script/ParameterGroup.h"
 #include "time/TimelineParser.h"

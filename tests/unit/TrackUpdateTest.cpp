@@ -2,7 +2,7 @@
 // text that carries them (reloaded and saved in the development mode).
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
-#include "TimelineFile.h"
+#include "dev/TimelineFile.h"
 #include "time/TimelineParser.h"
 #include "time/TrackContainer.h"
 #include "time/TrackUpdate.h"

@@ -1,7 +1,7 @@
 #include "../support/ScratchDirectory.h"
-#include "ChildProcess.h"
+#include "capture/ChildProcess.h"
 #include "InterruptFlag.h"
-#include "VideoFrameSink.h"
+#include "capture/VideoFrameSink.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
