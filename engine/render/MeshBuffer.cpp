@@ -1,5 +1,7 @@
 #include "render/MeshBuffer.h"
 
+#include "core/RasterDiscard.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -79,6 +81,7 @@ void MeshBuffer::disableArrays() const {
 }
 
 void MeshBuffer::drawArrays() const {
+    if (RasterDiscard::isOn()) return;
     if (triangleCount == 0) {
         glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     } else {
