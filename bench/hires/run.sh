@@ -10,7 +10,7 @@
 # SIZES ("1280x720 1920x1080 3840x2160"), FROM and TO (M:S:MS, default
 # 2:10:000 to 2:12:000: the finale, where every full-screen target is drawn),
 # FPS (30). Needs a full build (the show reads build/resources.7z) and
-# /usr/bin/time; under Xvfb when there is no display.
+# /usr/bin/time; under Xvfb (a 3840x2160 screen) when there is no display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -18,8 +18,9 @@ from=${FROM:-2:10:000} to=${TO:-2:12:000} fps=${FPS:-30}
 [ -x "$build/halvane" ] && [ -f "$build/resources.7z" ] || { echo "no halvane and resources.7z in $build" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The virtual screen holds the largest window whole.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 3840x2160x24" "$0" "$@"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
