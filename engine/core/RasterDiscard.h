@@ -23,6 +23,11 @@ public:
     static bool available();
     static void begin();
     static void end();
+    // Between begin() and end(). The buffer draws of meshes and particles
+    // (MeshBuffer, VBO, ParticleBuffer) are left out then: under the switch
+    // they light nothing and change no state, yet their vertices would still
+    // be transformed, most of an undrawn frame's cost.
+    static bool isOn() { return on; }
 
     // The main loop's next count frames run every effect as a drawn frame
     // does but under the switch, and are not shown; a context without the
@@ -34,4 +39,5 @@ public:
 
 private:
     static uint32_t undrawnFrames;
+    static bool on;
 };

@@ -1,5 +1,8 @@
 #include "render/MeshBuffer.h"
 
+#include "core/RasterDiscard.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -24,6 +27,22 @@ void MeshBuffer::createVertexBuffer(int count, int positions, int normals, int t
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<size_t>(count) * static_cast<size_t>(stride)),
                  data, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    measureExtent(data);
+}
+
+void MeshBuffer::measureExtent(const float* data) {
+    extentMin = {1.0f, 1.0f, 1.0f};
+    extentMax = {-1.0f, -1.0f, -1.0f};
+    if (vertexComponents <= 0 || vertexCount <= 0 || !data) return;
+    const size_t floats = static_cast<size_t>(stride / 4);
+    for (size_t i = 0; i < static_cast<size_t>(vertexCount); ++i) {
+        const float* position = data + i * floats;
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const float value = axis < static_cast<size_t>(vertexComponents) ? position[axis] : 0.0f;
+            extentMin[axis] = i == 0 ? value : std::min(extentMin[axis], value);
+            extentMax[axis] = i == 0 ? value : std::max(extentMax[axis], value);
+        }
+    }
 }
 
 void MeshBuffer::createIndexBuffer(int count, const unsigned int* data) {
@@ -62,6 +81,7 @@ void MeshBuffer::disableArrays() const {
 }
 
 void MeshBuffer::drawArrays() const {
+    if (RasterDiscard::isOn()) return;
     if (triangleCount == 0) {
         glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     } else {

@@ -34,6 +34,11 @@ public:
     void setBoundsMax(float x, float y, float z) { boundsMax = {x, y, z}; }
     const std::array<float, 3>& getBoundsMin() const { return boundsMin; }
     const std::array<float, 3>& getBoundsMax() const { return boundsMax; }
+    // The box of the uploaded positions (the file's bounds above may be
+    // wrong; this one holds every vertex drawn). Empty (min above max)
+    // without vertices.
+    const std::array<float, 3>& getExtentMin() const { return extentMin; }
+    const std::array<float, 3>& getExtentMax() const { return extentMax; }
 
     int getVertexCount() const { return vertexCount; }
     int getStride() const { return stride; }
@@ -49,6 +54,8 @@ public:
     void drawLines() const;
 
 private:
+    void measureExtent(const float* data);
+
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     int vertexCount = 0;
@@ -59,6 +66,8 @@ private:
     int stride = 0;
     std::array<float, 3> boundsMin{};
     std::array<float, 3> boundsMax{};
+    std::array<float, 3> extentMin{1.0f, 1.0f, 1.0f};
+    std::array<float, 3> extentMax{-1.0f, -1.0f, -1.0f};
     int meshId = 0;
     std::string name;
 };

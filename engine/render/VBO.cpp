@@ -1,6 +1,7 @@
 #include "render/VBO.h"
 
 #include "core/GLError.h"
+#include "core/RasterDiscard.h"
 #include "render/PolygonMesh.h"
 
 namespace {
@@ -72,7 +73,7 @@ void VBO::draw(GLenum mode) const {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(texCoordComponents, GL_FLOAT, 0, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glDrawElements(mode, indicesPerPolygon * polygonCount, GL_UNSIGNED_INT, nullptr);
+    if (!RasterDiscard::isOn()) glDrawElements(mode, indicesPerPolygon * polygonCount, GL_UNSIGNED_INT, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
     glDisableClientState(GL_VERTEX_ARRAY);

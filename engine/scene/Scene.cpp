@@ -8,8 +8,10 @@
 #include "scene/Material.h"
 #include "scene/NodeAnimation.h"
 #include "scene/SceneNode.h"
+#include "scene/ViewVolume.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -175,13 +177,21 @@ void Scene::updateTransforms(float time) {
 }
 
 void Scene::drawByMesh() {
+    const std::optional<ViewVolume> view = cullsOutsideView ? std::optional(ViewVolume::current()) : std::nullopt;
     for (const auto& [mesh, group] : meshGroups) {
         mesh->enableArrays();
         for (SceneNode* node : group) {
-            if (node->isVisible()) node->drawCurrent();
+            if (node->isVisible() && !(view && outsideView(*view, *node))) node->drawCurrent();
         }
         mesh->disableArrays();
     }
+}
+
+bool Scene::outsideView(const ViewVolume& view, const SceneNode& node) {
+    const MeshBuffer& mesh = *node.getMesh();
+    const std::array<float, 3>& lo = mesh.getExtentMin();
+    const std::array<float, 3>& hi = mesh.getExtentMax();
+    return lo[0] <= hi[0] && view.excludes(node.getCurrentMatrix(), lo, hi);
 }
 
 void Scene::drawTree(float time, int mode) {

@@ -27,6 +27,7 @@ class MeshBuffer;
 class NodeAnimation;
 class SceneNode;
 class ShaderInstance;
+class ViewVolume;
 
 class Scene {
 public:
@@ -86,10 +87,17 @@ public:
     void disableLights();
 
     void updateTransforms(float time);
+    // With culling on, drawByMesh skips the nodes whose meshes lie wholly
+    // outside the view of OpenGL's current matrices. Only for scenes whose
+    // programs put every vertex where the node's matrix does (no program
+    // that moves or scales vertices).
+    void setCullsOutsideView(bool culls) { cullsOutsideView = culls; }
     void drawByMesh();
     void drawTree(float time, int mode);
 
 private:
+    static bool outsideView(const ViewVolume& view, const SceneNode& node);
+
     std::vector<std::unique_ptr<SceneNode>> nodes;
     std::map<std::string, SceneNode*> nodesByName;
     std::vector<SceneNode*> roots;
@@ -102,6 +110,7 @@ private:
     Vec3 boundsMin;
     Vec3 boundsMax;
     std::vector<GLenum> enabledLights;
+    bool cullsOutsideView = false;
 
     std::vector<std::unique_ptr<MeshBuffer>> ownedMeshes;
     std::vector<std::unique_ptr<Material>> ownedMaterials;

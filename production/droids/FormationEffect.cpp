@@ -34,6 +34,9 @@ bool FormationEffect::cloneDroids() {
     source->setVisible(false, true);
     droidObject->computeBounds();
     droidObject->buildMeshGroups();
+    // Droids behind or beside the camera are skipped: their programs (lit
+    // and visor) place vertices as the matrices do.
+    droidObject->setCullsOutsideView(true);
     return true;
 }
 

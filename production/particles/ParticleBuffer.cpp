@@ -2,6 +2,7 @@
 
 #include "core/GLError.h"
 #include "core/Log.h"
+#include "core/RasterDiscard.h"
 #include "core/Random.h"
 #include "resources/Shader.h"
 #include "resources/Texture.h"
@@ -163,7 +164,7 @@ void ParticleBuffer::drawArrays(const Shader& program) {
     velocityLocation = velocityData.empty() ? -1 : glGetAttribLocation(program.getProgramId(), "Velocity");
     startTimeLocation = startTimeData.empty() ? -1 : glGetAttribLocation(program.getProgramId(), "StartTime");
     bindArrays(velocityLocation, startTimeLocation);
-    glDrawArrays(GL_POINTS, 0, count());
+    if (!RasterDiscard::isOn()) glDrawArrays(GL_POINTS, 0, count());
     unbindArrays(velocityLocation, startTimeLocation);
 }
 

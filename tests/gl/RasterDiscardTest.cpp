@@ -10,7 +10,9 @@
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "particles/ParticleBuffer.h"
+#include "render/MeshBuffer.h"
 #include "resources/FrameBufferObject.h"
+#include "resources/Shader.h"
 #include "resources/Texture.h"
 #include "time/TrackContainer.h"
 
@@ -138,6 +140,41 @@ TEST_F(RasterDiscardGL, WhatEffectsReadBackStillAnswers) {
     texture.unbind();
     EXPECT_EQ(texels(texture), (std::vector<RGBA>{{1, 2, 3, 4}, {5, 6, 7, 8}}));
     RasterDiscard::end();
+}
+
+// The buffer draws of meshes and particles are left out under the switch:
+// they would light nothing, yet the driver would transform their vertices.
+// Outside it they run (the primitives the vertex stage generated count them).
+TEST_F(RasterDiscardGL, BufferDrawsAreLeftOutUnderTheSwitch) {
+    Shader program;
+    ASSERT_TRUE(program.compileVertex("void main() { gl_Position = gl_Vertex; }"));
+    ASSERT_TRUE(program.compileFragment("void main() { gl_FragColor = vec4(1.0); }"));
+    ASSERT_TRUE(program.link()) << program.getErrorLog();
+    ParticleBuffer particles;
+    ASSERT_TRUE(particles.create(4, 4, false));
+    ASSERT_TRUE(particles.upload());
+    MeshBuffer mesh;
+    const float triangle[9] = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
+    mesh.createVertexBuffer(3, 3, 0, 0, triangle);
+    const auto generated = [&](bool undrawn) {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        if (undrawn) RasterDiscard::begin();
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        program.use();
+        particles.drawArrays(program);
+        mesh.draw();
+        program.unuse();
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        if (undrawn) RasterDiscard::end();
+        GLuint count = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+        glDeleteQueries(1, &query);
+        return count;
+    };
+    EXPECT_EQ(generated(false), 17u) << "16 points and a triangle";
+    EXPECT_EQ(generated(true), 0u);
+    EXPECT_FALSE(RasterDiscard::isOn());
 }
 
 // An effect sets and restores its enables, scissor and viewport, and pushes

@@ -14,7 +14,10 @@
 
 #include "../support/CaptureLog.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -133,6 +136,69 @@ TEST_F(SceneDraw, DrawByMeshSkipsHiddenNodesOnly) {
     scene->getRoots()[0]->drawTree(0, true, SceneNode::Solid, false);
     EXPECT_EQ(pixel(toPixel(-0.5f), toPixel(0)), green);
     EXPECT_EQ(pixel(toPixel(0.5f), toPixel(0)), green);
+}
+
+namespace {
+
+// Counts the nodes drawn: each begins its shading once.
+class CountingColor : public ShaderColor {
+public:
+    using ShaderColor::ShaderColor;
+    void begin(const Material* material) override {
+        ++begun;
+        ShaderColor::begin(material);
+    }
+    int begun = 0;
+};
+
+std::vector<uint8_t> wholeFrame() {
+    std::vector<uint8_t> frame(static_cast<size_t>(GLTestContext::width) * GLTestContext::height * 4);
+    glReadPixels(0, 0, GLTestContext::width, GLTestContext::height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    return frame;
+}
+
+}  // namespace
+
+// Culling leaves out exactly the nodes that draw nothing: the frame is the
+// one drawn without it. The squares' box comes from their vertices, not from
+// the file, whose bounds here lie far away.
+TEST_F(SceneDraw, CullingSkipsOnlyNodesOutsideTheView) {
+    MeshRecord mesh = square();
+    mesh.boundsMin = {50, 50, 50};
+    mesh.boundsMax = {51, 51, 51};
+    ObjectData data;
+    data.meshes.push_back(mesh);
+    const std::array<float, 16> places[] = {
+        translated(0, 0, 0),       // inside
+        translated(0.95f, 0, 0),   // across the right edge
+        translated(1.5f, 0, 0),    // right of the view
+        translated(0, -1.5f, 0),   // below it
+        translated(0, 0, 1.5f),    // beyond the depth range
+    };
+    for (int i = 0; i < 5; ++i) {
+        data.nodes.push_back({i + 1, NodeRecord::Mesh, 1, -1, "N" + std::to_string(i), places[i], -1});
+    }
+    ObjectFileWriter writer;
+    ASSERT_TRUE(writer.save(data, path)) << writer.getError();
+    ObjectFile file(path);
+    std::unique_ptr<Scene> scene = file.load();
+    ASSERT_TRUE(scene) << file.getError();
+    CountingColor counting(&shader);
+    counting.setColor(0, 1, 0, 1);
+    scene->setShaderForAll(&counting);
+    scene->updateTransforms(0);
+
+    scene->drawByMesh();
+    const std::vector<uint8_t> drawnAll = wholeFrame();
+    EXPECT_EQ(counting.begun, 5);
+    EXPECT_EQ(pixel(GLTestContext::width - 1, toPixel(0)), green) << "the square across the edge";
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    counting.begun = 0;
+    scene->setCullsOutsideView(true);
+    scene->drawByMesh();
+    EXPECT_EQ(counting.begun, 2);
+    EXPECT_TRUE(wholeFrame() == drawnAll);
 }
 
 TEST_F(SceneDraw, LightsAndMaterialsSetTheFixedFunctionState) {
