@@ -163,12 +163,17 @@ protected:
         clock.init();
     }
 
-    // Connects and takes the three track requests; the editor holds no keys.
-    void link() {
+    // Connects and takes the three track requests.
+    void connectEditor(SyncLink& link) {
         editor.answerGreeting();
-        ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
+        ASSERT_TRUE(link.connect("127.0.0.1", editor.port));
         editor.joinGreeting();
         ASSERT_EQ(editor.trackRequests(3).size(), 3u);
+    }
+
+    // Connects; the editor holds no keys.
+    void link() {
+        connectEditor(sync);
         quietFrame(sync);
     }
 
@@ -269,10 +274,7 @@ TEST_F(SyncLinkTest, KeysTypedInTheEditorAddToTheTracksKeysAndMapTheirTypes) {
 TEST_F(SyncLinkTest, KeysTheEditorSendsBackUnchangedKeepTheTimelinesKeyframe) {
     tracks->getTrackSet("glow")->getTrack("radius")->replaceKeyframes(
         std::vector<InterpolateKeyframe>{{0, 0.123456789f, EaseOut}, {10, 2.0f, EaseIn}, {20, 1.0f, Hold}});
-    editor.answerGreeting();
-    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(sync);
     std::vector<uint8_t> exported = setKey(0, 0, 0.123457f, 1);
     for (const auto& more : {setKey(0, 10, 2.0f, 3), setKey(0, 20, 1.0f, 0)})
         exported.insert(exported.end(), more.begin(), more.end());
@@ -295,10 +297,7 @@ TEST_F(SyncLinkTest, KeysTheEditorSendsBackUnchangedKeepTheTimelinesKeyframe) {
 // An editor restarted on an old document sends its stale keys: they are
 // named, change nothing, and only what is changed afterwards is saved.
 TEST_F(SyncLinkTest, KeysTheEditorHoldsWhenItLinksAreTheBaseAndTheirDifferencesAreNamed) {
-    editor.answerGreeting();
-    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(sync);
     std::vector<uint8_t> stale = setKey(0, 0, 5.0f, 1);
     const std::vector<uint8_t> alpha = setKey(2, 0, 0.5f, 0);
     stale.insert(stale.end(), alpha.begin(), alpha.end());
@@ -327,10 +326,7 @@ TEST_F(SyncLinkTest, KeysTheEditorHoldsWhenItLinksAreTheBaseAndTheirDifferencesA
 // its event loop, with frames in between that bring nothing: all of it is
 // what the editor holds, none of it an edit.
 TEST_F(SyncLinkTest, AnAnswerSentOverSeveralTurnsIsAllTheBase) {
-    editor.answerGreeting();
-    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(sync);
     CaptureLog out;
     deliver(setKey(0, 0, 1.0f, 1));
     for (int frame = 0; frame < 5; ++frame) {
@@ -356,10 +352,7 @@ TEST_F(SyncLinkTest, ATrackASaveRefusedStaysUnsavedAndIsNamed) {
         keys.refused.push_back("glow:radius");
         return true;
     });
-    editor.answerGreeting();
-    ASSERT_TRUE(refusing.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(refusing);
     quietFrame(refusing);
     std::vector<uint8_t> edits = setKey(0, 5, 2.0f, 1);
     const std::vector<uint8_t> alpha = setKey(2, 5, 1.0f, 0);
@@ -375,10 +368,7 @@ TEST_F(SyncLinkTest, ATrackASaveRefusedStaysUnsavedAndIsNamed) {
 }
 
 TEST_F(SyncLinkTest, AnEditorWithoutTheDocumentIsToldHowToOpenIt) {
-    editor.answerGreeting();
-    ASSERT_TRUE(sync.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(sync);
     CaptureLog out;
     usleep(20000);
     sync.update();
@@ -420,10 +410,7 @@ TEST_F(SyncLinkTest, AnEditorRowIsTheRowTheClockReadsAtEveryRate) {
     thirty.setTickSource(fakeTicks);
     thirty.init();
     SyncLink odd(*tracks, thirty, nullptr);
-    editor.answerGreeting();
-    ASSERT_TRUE(odd.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(odd);
     for (uint32_t row : {1u, 2u, 29u, 31u, 1000u}) {
         editor.send(rowMessage(3, 0, row));
         usleep(20000);
@@ -503,10 +490,7 @@ TEST_F(SyncLinkTest, SaveWritesTheTimelineText) {
     SyncLink saving(*tracks, clock, [&](SyncLink::EditorSave& keys) {
         return timeline.save(*tracks, keys.base, keys.theirs, keys.refused);
     });
-    editor.answerGreeting();
-    ASSERT_TRUE(saving.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(saving);
     quietFrame(saving);
     std::vector<uint8_t> edit = setKey(0, 8, 0.75f, 3);
     edit.push_back(5);
@@ -690,10 +674,7 @@ TEST_F(SyncLinkTest, SavesAndRowsOfAFrameAreDoneOnce) {
         keysAtSave = keys("glow", "radius").size();
         return true;
     });
-    editor.answerGreeting();
-    ASSERT_TRUE(counting.connect("127.0.0.1", editor.port));
-    editor.joinGreeting();
-    editor.trackRequests(3);
+    connectEditor(counting);
     quietFrame(counting);  // the editor holds no keys: what follows are its edits
     editor.send(data);
     usleep(20000);
