@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "EffectCatalogue.h"
+#include "time/DemoTime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -106,30 +107,11 @@ bool CommandLine::parseSyncAddress(const std::string& text) {
     return true;
 }
 
-// minutes:seconds:milliseconds, as the demoscript writes times; the total
-// must fit the demo clock's 32-bit milliseconds. Each field is read whole (no
-// saturation), so a field too large for the clock is refused, not clamped.
+// minutes:seconds:milliseconds, as the demoscript writes times (DemoTime).
 bool CommandLine::parseTime(const std::string& option, const std::string& text, uint32_t& ms) {
-    const size_t first = text.find(':');
-    const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
-    uint64_t total = UINT64_MAX;
-    if (second != std::string::npos) {
-        const std::string fields[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
-                                      text.substr(second + 1)};
-        const uint64_t units[] = {60000u, 1000u, 1u};
-        total = 0;
-        for (int i = 0; i < 3; ++i) {
-            if (!isDigits(fields[i], 10)) total = UINT64_MAX;
-            if (total == UINT64_MAX) break;
-            total += std::strtoull(fields[i].c_str(), nullptr, 10) * units[i];
-        }
-    }
-    if (total > UINT32_MAX) {
-        error = "Malformed time '" + text + "' for " + option + ": expected minutes:seconds:milliseconds, for example 1:05:250";
-        return false;
-    }
-    ms = static_cast<uint32_t>(total);
-    return true;
+    if (demo_time::readClockText(text, ms)) return true;
+    error = "Malformed time '" + text + "' for " + option + ": expected minutes:seconds:milliseconds, for example 1:05:250";
+    return false;
 }
 
 // The class name is optional: the next argument, unless it is an option.

@@ -2,19 +2,19 @@
 
 #include "CommandLine.h"
 
+#include "time/DemoTime.h"
 #include "time/FixedStepTimer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 bool RenderRange::resolve(const CommandLine& options, uint32_t scriptStart, uint32_t scriptStop) {
     origin = scriptStart;
     askedFrom = options.hasFrom ? options.from : scriptStart;
     to = options.hasTo ? options.to : scriptStop;
     fps = options.fps;
-    const std::string demo = formatTime(scriptStart) + " to " + formatTime(scriptStop);
+    const std::string demo = demo_time::clockText(scriptStart) + " to " + demo_time::clockText(scriptStop);
     if (askedFrom < scriptStart || to > scriptStop) {
-        error = "The range " + formatTime(askedFrom) + " to " + formatTime(to) + " is outside the demo, which runs from " +
+        error = "The range " + demo_time::clockText(askedFrom) + " to " + demo_time::clockText(to) + " is outside the demo, which runs from " +
                 demo;
         return false;
     }
@@ -22,7 +22,7 @@ bool RenderRange::resolve(const CommandLine& options, uint32_t scriptStart, uint
     const uint32_t gridFrames = FixedStepTimer::frameCount(to - origin, fps);
     from = origin + FixedStepTimer::frameOffset(firstFrame, fps);
     if (askedFrom >= to || firstFrame >= gridFrames) {
-        error = "The range " + formatTime(askedFrom) + " to " + formatTime(to) + " is empty (the demo runs from " + demo +
+        error = "The range " + demo_time::clockText(askedFrom) + " to " + demo_time::clockText(to) + " is empty (the demo runs from " + demo +
                 ")";
         return false;
     }
@@ -41,29 +41,23 @@ uint32_t RenderRange::undrawnBefore(uint32_t firstFrame, uint32_t preRollFrames,
     return std::min(tailFirst, preRollFrames - 1);
 }
 
-std::string RenderRange::formatTime(uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%u:%02u:%03u", ms / 60000u, ms / 1000u % 60u, ms % 1000u);
-    return text;
-}
-
 std::string RenderRange::describe() const {
-    return formatTime(from) + " to " + formatTime(to) + " (" + std::to_string(frames) + " frames at " +
+    return demo_time::clockText(from) + " to " + demo_time::clockText(to) + " (" + std::to_string(frames) + " frames at " +
            std::to_string(fps) + " fps)";
 }
 
 std::string RenderRange::describeStart() const {
     std::string text;
     if (from != askedFrom) {
-        text += "The range starts at " + formatTime(from) + ", the first frame at " + std::to_string(fps) +
-                " fps not before " + formatTime(askedFrom) + "\n";
+        text += "The range starts at " + demo_time::clockText(from) + ", the first frame at " + std::to_string(fps) +
+                " fps not before " + demo_time::clockText(askedFrom) + "\n";
     }
     if (firstFrame > 0 && preRollFrames == 0) {
-        text += "No pre-roll: the effects start afresh at " + formatTime(from) +
+        text += "No pre-roll: the effects start afresh at " + demo_time::clockText(from) +
                 ", so frames may differ from a run from the start\n";
     }
     if (preRollFrames > 0) {
-        text += "Pre-roll: " + formatTime(origin) + " to " + formatTime(from) + " (" + std::to_string(preRollFrames) +
+        text += "Pre-roll: " + demo_time::clockText(origin) + " to " + demo_time::clockText(from) + " (" + std::to_string(preRollFrames) +
                 " frames) is drawn first, neither written nor timed, so the range shows what a run from the start "
                 "shows (--no-preroll skips it)\n";
     }

@@ -20,8 +20,6 @@ public:
     // outside the script's.
     bool resolve(const CommandLine& options, uint32_t scriptStart, uint32_t scriptStop);
 
-    // "1:05:250": minutes:seconds:milliseconds, as the options take it.
-    static std::string formatTime(uint32_t ms);
     // "0:00:000 to 0:02:000 (20 frames at 10 fps)"
     std::string describe() const;
     // Lines about what comes before the first frame: a start moved onto the

@@ -1,5 +1,7 @@
 #include "dev/DevKeys.h"
 
+#include "time/DemoTime.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,15 +25,13 @@ DevCommand command(int key, int32_t beatRows) {
     }
 }
 
-// In 64 bits, so no step of the way wraps.
 uint32_t rowStart(int64_t row, int rowRate) {
-    const int64_t rate = std::max(rowRate, 1);
-    const int64_t ms = (std::max<int64_t>(row, 0) * 1000 + rate - 1) / rate;
-    return static_cast<uint32_t>(std::min<int64_t>(ms, UINT32_MAX));
+    const uint64_t ms = demo_time::rowStart(static_cast<uint64_t>(std::max<int64_t>(row, 0)), std::max(rowRate, 1));
+    return static_cast<uint32_t>(std::min<uint64_t>(ms, UINT32_MAX));
 }
 
 uint32_t seekTarget(uint32_t timeMs, int32_t rows, int rowRate, uint32_t endMs) {
-    const int64_t row = static_cast<int64_t>(timeMs) * std::max(rowRate, 1) / 1000 + rows;
+    const int64_t row = static_cast<int64_t>(demo_time::rowAt(timeMs, std::max(rowRate, 1))) + rows;
     return std::min(rowStart(row, rowRate), endMs);
 }
 

@@ -14,6 +14,7 @@
 #include "script/ParameterCollection.h"
 #include "script/ParameterGroup.h"
 #include "script/TimePosition.h"
+#include "time/DemoTime.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 
@@ -113,8 +114,7 @@ void DevMode::keepUnsavedKeys() const {
     if (unsaved.empty()) return;
     const std::string tracks = std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " track" : " tracks");
     // The editor shows rows 0 to the script's stop, as in the exported document.
-    const uint64_t stopRow =
-        static_cast<uint64_t>(VKNDemosys::scriptStop().getTotal()) * VKNDemosys::tracks->getRowRate() / 1000;
+    const uint64_t stopRow = demo_time::rowAt(VKNDemosys::scriptStop().getTotal(), VKNDemosys::tracks->getRowRate());
     const auto rows = static_cast<uint32_t>(std::min<uint64_t>(stopRow + 1, UINT32_MAX));
     const SyncLink::EditorSave keys = sync->heldKeys();
     RecoveryFile recovery(timeline->getPath());

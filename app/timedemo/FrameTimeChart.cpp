@@ -1,6 +1,7 @@
 #include "timedemo/FrameTimeChart.h"
 
 #include "timedemo/FrameTimeStats.h"
+#include "time/DemoTime.h"
 #include "time/FixedStepTimer.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void FrameTimeChart::drawTitle(const Run& run) {
     std::string summary = std::to_string(stats.frames) + " frames";
     if (!frameTimes.empty()) {
         const auto cut = std::count_if(frameTimes.begin(), frameTimes.end(), [this](double t) { return t > axisMax; });
-        summary += " from " + SvgWriter::minutesSeconds(from) + ": median " + milliseconds(stats.median) +
+        summary += " from " + demo_time::minutesText(from) + ": median " + milliseconds(stats.median) +
                    ", 95th percentile " + milliseconds(stats.p95) + ", 99th percentile " + milliseconds(stats.p99) +
                    ", worst " + milliseconds(stats.worst);
         if (cut > 0)
@@ -104,7 +105,7 @@ void FrameTimeChart::drawSections() {
         const double left = x(std::max<double>(section.start, from));
         const double right = x(std::min<double>(section.start + static_cast<double>(length), end));
         svg.rect("section", left, plotTop, right - left, plotHeight, index % 2 == 0 ? "#e6ecf5" : "#f7f8fa",
-                 SvgWriter::minutesSeconds(section.start) + "-" + SvgWriter::minutesSeconds(section.start + length) +
+                 demo_time::minutesText(section.start) + "-" + demo_time::minutesText(section.start + length) +
                      ": median " + milliseconds(section.median));
         svg.line("median", {left, y(section.median)}, {right, y(section.median)}, "#1f8a4c", 1.5, true);
         svg.text("section-median", {(left + right) / 2, plotTop - 8}, milliseconds(section.median), 11, "#1f8a4c",
@@ -167,7 +168,7 @@ void FrameTimeChart::drawSlowestSeconds() {
         // Labels near the right edge read leftwards from their mark.
         const bool leftwards = centre > plotRight - 110.0;
         svg.text("slow-label", {leftwards ? centre - 4 : centre + 4, labelY},
-                 SvgWriter::minutesSeconds(seconds[rank].second * 1000) + "  " + milliseconds(seconds[rank].mean), 11,
+                 demo_time::minutesText(seconds[rank].second * 1000) + "  " + milliseconds(seconds[rank].mean), 11,
                  "#c0392b", leftwards ? SvgWriter::End : SvgWriter::Start);
     }
 }
@@ -179,7 +180,7 @@ void FrameTimeChart::drawTimeAxis() {
     for (uint64_t time = (from + step - 1) / step * uint64_t{step}; time <= end; time += step) {
         const double at = x(static_cast<double>(time));
         svg.line("x-tick", {at, plotBottom}, {at, plotBottom + 5}, ink);
-        svg.text("x-label", {at, plotBottom + 18}, SvgWriter::minutesSeconds(static_cast<uint32_t>(time)), 11, ink,
+        svg.text("x-label", {at, plotBottom + 18}, demo_time::minutesText(static_cast<uint32_t>(time)), 11, ink,
                  SvgWriter::Middle);
     }
     svg.text("x-caption", {(plotLeft + plotRight) / 2, plotBottom + 38}, "demo time (m:ss)", 12, ink,

@@ -1,7 +1,7 @@
 #include "timedemo/SectionReport.h"
 
 #include "timedemo/FrameTimeStats.h"
-#include "RenderRange.h"
+#include "time/DemoTime.h"
 #include "time/FixedStepTimer.h"
 
 #include <cstdio>
@@ -14,7 +14,7 @@ std::vector<SectionReport::Section> SectionReport::group(const std::vector<doubl
     for (size_t n = 0; n < frameTimes.size(); ++n) {
         const uint32_t time = from + FixedStepTimer::frameOffset(n, fps);
         const uint32_t start = time / sectionMs * sectionMs;
-        if (sections.empty() || sections.back().start != start) sections.push_back(Section{start});
+        if (sections.empty() || sections.back().start != start) sections.push_back(Section{start, {}, {}});
         Section& section = sections.back();
         section.times.push_back(frameTimes[n]);
         const uint32_t second = time / 1000;
@@ -41,10 +41,10 @@ SectionReport::SectionSummary SectionReport::summarise(const Section& section) {
 std::string SectionReport::line(const SectionSummary& summary) const {
     char text[200];
     std::snprintf(text, sizeof(text), "%s-%s  median %.2f ms (%.1f fps)  slowest second %s, mean %.2f ms\n",
-                  RenderRange::formatTime(summary.start).c_str(),
-                  RenderRange::formatTime(summary.start + sectionMs).c_str(), summary.median,
+                  demo_time::clockText(summary.start).c_str(),
+                  demo_time::clockText(summary.start + sectionMs).c_str(), summary.median,
                   summary.median > 0.0 ? 1000.0 / summary.median : 0.0,
-                  RenderRange::formatTime(summary.slowestSecond * 1000).c_str(), summary.slowestMean);
+                  demo_time::clockText(summary.slowestSecond * 1000).c_str(), summary.slowestMean);
     return text;
 }
 

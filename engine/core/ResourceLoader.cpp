@@ -36,6 +36,7 @@
 #include "script/TextConversion.h"
 #include "script/TimePosition.h"
 #include "script/Tokenizer.h"
+#include "time/DemoTime.h"
 #include "time/FMODTimer.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
@@ -89,6 +90,8 @@ bool createDataPools() {
     registry.add("fboPool", std::move(fbos));
     return true;
 }
+
+// ==== The script: the demoscript and its definitions, the effect objects, their init and the pools' end ====
 
 bool ResourceLoader::parseScripts() {
     Log() << "[Creating DemoScriptParser]";
@@ -187,6 +190,8 @@ void ResourceLoader::deletePools() {
     parameters.reset();
 }
 
+// ==== The screen ====
+
 bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& title) {
     if (VKNDemosys::parameters->has("screen")) {
         const ParameterGroup& screen = *VKNDemosys::parameters->get("screen");
@@ -222,6 +227,8 @@ bool ResourceLoader::openScreen(ScreenSettings& settings, const std::string& tit
     if (VKNDemosys::progressBar) VKNDemosys::progressBar->render();
     return true;
 }
+
+// ==== The resources: shaders, framebuffer objects, 3D objects, pictures, binary data, camera paths ====
 
 namespace {
 
@@ -459,14 +466,14 @@ void ResourceLoader::bindTexturesAndCache() {
     ShaderCache::current()->createInstances();
 }
 
+// ==== The tracks: the row rate, the compiled tracks and the instances they drive ====
+
 namespace {
 
-constexpr int32_t defaultRowRate = 20;
-
-// Rows per second from the "system" block, 20 when it does not say.
+// Rows per second from the "system" block, DemoTime's default when it does not say.
 int32_t scriptRowRate() {
     const ParameterGroup& system = VKNDemosys::systemBlock("system");
-    return system.has("rowrate") ? toInt(system.get("rowrate")) : defaultRowRate;
+    return system.has("rowrate") ? toInt(system.get("rowrate")) : demo_time::defaultRowRate;
 }
 
 // Start keyframes draw into the framebuffer objects they name, when those exist.
@@ -509,7 +516,7 @@ bool ResourceLoader::createTrackData() {
     const std::string directory = paths.has("tracks") ? paths.get("tracks") : "";
     // The clock and the tracks divide by the row rate and by 1000 / row rate.
     const int32_t rowRate = scriptRowRate();
-    if (rowRate < 1 || rowRate > 1000) {
+    if (rowRate < demo_time::minRowRate || rowRate > demo_time::maxRowRate) {
         const std::string value = VKNDemosys::systemBlock("system").get("rowrate");
         return fail("Wrong row rate in the system block\nrowrate = " + value +
                     "\nValid: an integer from 1 to 1000 (rows per second)");
@@ -532,6 +539,8 @@ bool ResourceLoader::createTrackData() {
     return true;
 }
 
+// ==== The music ====
+
 bool ResourceLoader::setupSound() {
     Log() << "[Setting up sound]";
     const ParameterGroup& sound = VKNDemosys::systemBlock("sound");
@@ -548,6 +557,8 @@ bool ResourceLoader::setupSound() {
     VKNDemosys::advanceProgress();
     return true;
 }
+
+// ==== After the start-up: the resource report, reloads, effect resets and the packing script ====
 
 void ResourceLoader::printResourceReport() const {
     const char* rule = "################################################################";

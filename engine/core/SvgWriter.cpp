@@ -42,12 +42,6 @@ std::string SvgWriter::number(double value) {
     return text;
 }
 
-std::string SvgWriter::minutesSeconds(uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%u:%02u", ms / 60000u, ms / 1000u % 60u);
-    return text;
-}
-
 void SvgWriter::open(const std::string& element, const std::string& kind, const std::string& attributes,
                      const std::string& title) {
     body += "<" + element + attribute("class", xmlEscape(kind)) + attributes;

@@ -48,8 +48,6 @@ public:
     bool save(const std::string& path) const;
 
     static std::string number(double value);
-    // "2:05": a time axis' label.
-    static std::string minutesSeconds(uint32_t ms);
 
 private:
     void open(const std::string& element, const std::string& kind, const std::string& attributes,

@@ -17,6 +17,7 @@
 #include "resources/ResourceAccess.h"
 #include "script/ParameterCollection.h"
 #include "script/ParameterGroup.h"
+#include "time/DemoTime.h"
 #include "time/Timer.h"
 #include "time/TrackContainer.h"
 
@@ -152,7 +153,7 @@ TimePosition VKNDemosys::scriptStop() {
     if (system.has("stop")) {
         stop.parse(system.get("stop"));
     } else {
-        stop.setMinutes(30);
+        stop.setMinutes(demo_time::defaultStopMinutes);
     }
     return stop;
 }

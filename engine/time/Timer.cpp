@@ -1,5 +1,6 @@
 #include "time/Timer.h"
 
+#include "time/DemoTime.h"
 #include <SDL.h>
 
 #include <cstdlib>
@@ -42,15 +43,13 @@ uint32_t Timer::getTime() const { return (paused ? pauseTicks : now()) - startTi
 // row of any 32-bit time fits 32 bits, and no product wraps on the way.
 uint32_t Timer::getRowTime() const { return rowToMs(getRow()); }
 
-uint32_t Timer::getRow() const {
-    return static_cast<uint32_t>(static_cast<uint64_t>(getTime()) * static_cast<uint64_t>(rowRate) / 1000u);
-}
+uint32_t Timer::getRow() const { return static_cast<uint32_t>(demo_time::rowAt(getTime(), rowRate)); }
 
 void Timer::setRow(uint32_t row) { setTime(rowToMs(row)); }
 
 // A row beyond the clock's last millisecond is clamped to it.
 uint32_t Timer::rowToMs(uint32_t row) const {
-    const uint64_t ms = static_cast<uint64_t>(row) * 1000u / static_cast<uint64_t>(rowRate);
+    const uint64_t ms = demo_time::rowTime(row, rowRate);
     return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
 }
 

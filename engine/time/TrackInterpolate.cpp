@@ -1,5 +1,7 @@
 #include "time/TrackInterpolate.h"
 
+#include "time/DemoTime.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -45,8 +47,7 @@ void TrackInterpolate::setRowRate(int rate) {
 
 float TrackInterpolate::getValue(uint32_t timeMs) const {
     if (keyframes.empty()) return 0.0f;
-    // In 64 bits, so the row never wraps while the fraction below does not.
-    const uint32_t row = static_cast<uint32_t>(static_cast<uint64_t>(timeMs) * static_cast<uint64_t>(rowRate) / 1000u);
+    const auto row = static_cast<uint32_t>(demo_time::rowAt(timeMs, rowRate));
     const size_t next = firstAfter(row);
     if (next == 0) return keyframes.front().value;
     const InterpolateKeyframe& before = keyframes[next - 1];

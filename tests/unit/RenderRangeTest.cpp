@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "RenderRange.h"
 
+#include "time/DemoTime.h"
 #include "time/FixedStepTimer.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +72,9 @@ TEST(RenderRange, RangesStartOnTheGridFromTheScriptsStart) {
         EXPECT_EQ(range.preRollFrames, c.preRollFrames) << where;
         EXPECT_EQ(range.undrawnFrames, c.undrawnFrames) << where;
         const std::string start = range.describeStart();
-        EXPECT_EQ(start.find("The range starts at " + RenderRange::formatTime(c.from)) != std::string::npos, c.moved)
+        EXPECT_EQ(start.find("The range starts at " + demo_time::clockText(c.from)) != std::string::npos, c.moved)
             << where << ": " << start;
-        EXPECT_EQ(start.find("Pre-roll: 0:01:000 to " + RenderRange::formatTime(c.from)) != std::string::npos,
+        EXPECT_EQ(start.find("Pre-roll: 0:01:000 to " + demo_time::clockText(c.from)) != std::string::npos,
                   c.preRollFrames > 0)
             << where << ": " << start;
         EXPECT_EQ(start.find("No pre-roll") != std::string::npos, c.firstFrame > 0 && c.preRollFrames == 0)
@@ -88,7 +89,7 @@ TEST(RenderRange, OnlyThePreRollsLastFramesAreDrawn) {
     for (int i = 0; i < 4000; ++i) {
         const uint32_t fps = std::uniform_int_distribution<uint32_t>(1, 240)(random);
         const uint32_t fromMs = std::uniform_int_distribution<uint32_t>(0, 20000)(random);
-        const std::string from = RenderRange::formatTime(fromMs);
+        const std::string from = demo_time::clockText(fromMs);
         RenderRange range;
         ASSERT_TRUE(range.resolve(parse({"halvane", "--timedemo", "--fps", std::to_string(fps), "--from", from}), 0,
                                   30000));
@@ -117,8 +118,3 @@ TEST(RenderRange, RangesOutsideTheDemoOrEmptyAreRefused) {
     }
 }
 
-TEST(RenderRange, FormatsTimesAsTheOptionsTakeThem) {
-    EXPECT_EQ(RenderRange::formatTime(0), "0:00:000");
-    EXPECT_EQ(RenderRange::formatTime(65250), "1:05:250");
-    EXPECT_EQ(RenderRange::formatTime(4294967295u), "71582:47:295");
-}

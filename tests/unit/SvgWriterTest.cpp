@@ -18,8 +18,6 @@ TEST(SvgWriter, NumbersKeepOneDecimalAtMost) {
                  {1512.5, "1512.5"},
                  {std::numeric_limits<double>::infinity(), "0"}};
     for (const auto& c : cases) EXPECT_EQ(SvgWriter::number(c.value), c.text) << c.value;
-    EXPECT_EQ(SvgWriter::minutesSeconds(159999), "2:39");
-    EXPECT_EQ(SvgWriter::minutesSeconds(3600000), "60:00");
 }
 
 // Names from a timeline or a renderer string may hold markup characters.

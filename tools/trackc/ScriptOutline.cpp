@@ -4,6 +4,7 @@
 #include "script/DemoScriptParser.h"
 #include "script/TextConversion.h"
 #include "script/TimePosition.h"
+#include "time/DemoTime.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool ScriptOutline::read(const std::string& path) {
     if (!readTime(*system, "start", start) || !readTime(*system, "stop", stop) || stop <= start) {
         return fail("the \"system\" block's start and stop are not a range of minutes:seconds:milliseconds");
     }
-    rowRate = system->has("rowrate") ? toInt(system->get("rowrate")) : 20;
-    if (rowRate < 1 || rowRate > 1000) return fail("the \"system\" block's rowrate is not from 1 to 1000");
+    rowRate = system->has("rowrate") ? toInt(system->get("rowrate")) : demo_time::defaultRowRate;
+    if (rowRate < demo_time::minRowRate || rowRate > demo_time::maxRowRate) return fail("the \"system\" block's rowrate is not from 1 to 1000");
     classes.clear();
     for (const auto& [instance, group] : parser.getCollection("effect_parameters")->getGroups()) {
         classes[instance] = group->get("class");

@@ -1,5 +1,6 @@
 #include "TimelineChart.h"
 
+#include "time/DemoTime.h"
 #include "time/TrackContainer.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ TimelineChart::TimelineChart(const TrackContainer& tracks, const ScriptOutline& 
 
 // m:ss of a time that may lie beyond the 32-bit clock (shown as its end).
 std::string TimelineChart::timeText(double ms) {
-    return SvgWriter::minutesSeconds(static_cast<uint32_t>(std::clamp(ms, 0.0, 4294967295.0)));
+    return demo_time::minutesText(static_cast<uint32_t>(std::clamp(ms, 0.0, 4294967295.0)));
 }
 
 std::string TimelineChart::document() const { return svg.document(); }
@@ -235,8 +236,8 @@ void TimelineChart::drawHeader() {
     for (const TrackSet* set : lanes) trackCount += set->getTrackCount();
     svg.text("title", {12, 26},
              "Timeline: " + std::to_string(lanes.size()) + " instances, " + std::to_string(trackCount) +
-                 " value tracks, " + SvgWriter::minutesSeconds(script.getStart()) + " to " +
-                 SvgWriter::minutesSeconds(script.getStop()) + ", " + valueText(bpm) + " BPM, " +
+                 " value tracks, " + demo_time::minutesText(script.getStart()) + " to " +
+                 demo_time::minutesText(script.getStop()) + ", " + valueText(bpm) + " BPM, " +
                  std::to_string(script.getRowRate()) + " rows per second",
              18, ink, SvgWriter::Start, true);
     double at = 12.0;
@@ -291,7 +292,7 @@ void TimelineChart::drawTicks(double top, double bottom) {
         const double at = x(barMs(bar));
         svg.line("tick", {at, top}, {at, bottom}, "#d4d4d4", 0.75);
         svg.text("tick-label", {at + 2, top + 12}, "bar " + std::to_string(bar), 10, ink);
-        svg.text("tick-time", {at + 2, top + 24}, SvgWriter::minutesSeconds(static_cast<uint32_t>(barMs(bar))), 10,
+        svg.text("tick-time", {at + 2, top + 24}, demo_time::minutesText(static_cast<uint32_t>(barMs(bar))), 10,
                  grey);
     }
 }
@@ -345,9 +346,9 @@ std::vector<SvgWriter::Point> TimelineChart::curve(const TrackInterpolate& track
     const auto yOf = [&](double value) {
         return high > low ? bottom - (std::clamp(value, low, high) - low) * scale : bottom - (trackHeight - 3.0) / 2;
     };
-    const auto rate = static_cast<uint64_t>(script.getRowRate());
-    const uint64_t firstRow = (uint64_t{script.getStart()} * rate + 999) / 1000;
-    const uint64_t endRow = uint64_t{script.getStop()} * rate / 1000;
+    const int rate = script.getRowRate();
+    const uint64_t firstRow = (uint64_t{script.getStart()} * static_cast<uint64_t>(rate) + 999) / 1000;
+    const uint64_t endRow = demo_time::rowAt(script.getStop(), rate);
     const uint64_t step = std::max<uint64_t>(1, (endRow - firstRow) / static_cast<uint64_t>(plotWidth * 8));
     std::vector<SvgWriter::Point> points;
     int column = -1;
@@ -361,7 +362,7 @@ std::vector<SvgWriter::Point> TimelineChart::curve(const TrackInterpolate& track
     };
     for (uint64_t row = firstRow; row <= endRow; row += step) {
         // The first millisecond of the row, so the track reads this row.
-        const auto ms = static_cast<uint32_t>((row * 1000 + rate - 1) / rate);
+        const auto ms = static_cast<uint32_t>(demo_time::rowStart(row, rate));
         const double value = track.getValue(ms);
         if (!std::isfinite(value)) continue;
         const int pixel = static_cast<int>(std::min(x(ms) - plotLeft, plotWidth - 1.0));

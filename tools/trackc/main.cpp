@@ -15,6 +15,7 @@
 #include "PackedTrackReader.h"
 #include "ScriptOutline.h"
 #include "forge/OutputFile.h"
+#include "time/DemoTime.h"
 #include "time/EditorDocument.h"
 #include "time/TimelineMerge.h"
 #include "time/TimelineParser.h"
@@ -175,7 +176,7 @@ int editorExport(const std::string& timelinePath, const std::string& scriptPath,
     }
     EditorDocument document;
     // The editor shows rows 0 to the script's stop.
-    const uint64_t stopRow = static_cast<uint64_t>(script.getStop()) * static_cast<uint64_t>(script.getRowRate()) / 1000;
+    const uint64_t stopRow = demo_time::rowAt(script.getStop(), script.getRowRate());
     if (!document.write(timeline, static_cast<uint32_t>(stopRow) + 1)) {
         return failure(timelinePath + ": " + document.getError() + "; nothing written");
     }

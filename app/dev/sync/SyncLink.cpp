@@ -3,6 +3,7 @@
 #include "dev/DevKeys.h"
 
 #include "core/Log.h"
+#include "time/DemoTime.h"
 #include "time/EditorKeys.h"
 #include "time/TimelineMerge.h"
 #include "time/TimelineText.h"
@@ -62,7 +63,7 @@ void SyncLink::setRange(uint32_t startMs, uint32_t endMs) {
 }
 
 uint32_t SyncLink::lastRow() const {
-    return static_cast<uint32_t>(static_cast<uint64_t>(lastMs) * clock.getRowRate() / 1000);
+    return static_cast<uint32_t>(demo_time::rowAt(lastMs, clock.getRowRate()));
 }
 
 // A new connection starts afresh: the editor numbers the tracks again and
