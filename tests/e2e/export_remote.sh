@@ -25,9 +25,18 @@ run_halvane --files --capture single.mp4 --fps 10 --size 320x180 music.txt
 mkdir -- "bin {} {.}" "out {.}"
 ln -s -- "$HALVANE" "bin {} {.}/halvane"
 export PARALLEL_SSH="ssh -F $ssh_dir/ssh_config"
-timeout 200 bash "$exporter" -n 2 -S 1/:,1/render --fps 10 --script music.txt --halvane "bin {} {.}/halvane" --dir . \
-  "out {.}/-joined {}.mp4" -- --files --size 320x180 >export.log 2>&1 || { echo "the export failed:"; cat export.log; exit 1; }
 joined="out {.}/-joined {}.mp4"
+# GNU parallel gives a piece to whichever host has a free slot when it comes
+# to start it: on a loaded machine this machine's slot can be free again
+# before the host's first start, and both pieces are rendered here. That
+# export is whole but shows nothing of the host, so it runs again, up to
+# three times.
+for attempt in 1 2 3; do
+  rm -f -- "$joined"
+  timeout 200 bash "$exporter" -n 2 -S 1/:,1/render --fps 10 --script music.txt --halvane "bin {} {.}/halvane" \
+    --dir . "$joined" -- --files --size 320x180 >export.log 2>&1 || { echo "the export failed:"; cat export.log; exit 1; }
+  grep -q "^piece [12]: rendered on render in " export.log && break
+done
 grep -qxF "Exported to $PWD/$joined: " <(sed 's/: rendering.*/: /' export.log) &&
   grep -q "^piece [12]: rendered on render in " export.log &&
   grep -q "^piece [12]: rendered on this machine in " export.log &&
