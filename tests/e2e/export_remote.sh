@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# tools/export-parallel.sh -S renders a piece on a host that shares no folder
-# with this one and has no build: an sshd of the test's own on 127.0.0.1 lets
+# tools/export-parallel.sh -S renders the pieces on a host that shares no
+# folder with this one and has no build: an sshd of the test's own on 127.0.0.1 lets
 # a throwaway user in, whose home is empty. The binary, the resources and the
-# options are sent there, the piece comes back, the join is the video a single
+# options are sent there, the pieces come back, the join is the video a single
 # capture makes, and the host's work folder is gone afterwards. The paths
 # hold braces, spaces and a leading dash, which GNU parallel must not expand.
 set -u
@@ -25,21 +25,16 @@ run_halvane --files --capture single.mp4 --fps 10 --size 320x180 music.txt
 mkdir -- "bin {} {.}" "out {.}"
 ln -s -- "$HALVANE" "bin {} {.}/halvane"
 export PARALLEL_SSH="ssh -F $ssh_dir/ssh_config"
+# Both pieces go to the host: GNU parallel gives a piece to whichever host is
+# ready first, and with this machine among the hosts its slot is often free
+# again before the binary has reached the other, so which pieces the host
+# gets would be left to chance.
 joined="out {.}/-joined {}.mp4"
-# GNU parallel gives a piece to whichever host has a free slot when it comes
-# to start it: on a loaded machine this machine's slot can be free again
-# before the host's first start, and both pieces are rendered here. That
-# export is whole but shows nothing of the host, so it runs again, up to
-# three times.
-for attempt in 1 2 3; do
-  rm -f -- "$joined"
-  timeout 200 bash "$exporter" -n 2 -S 1/:,1/render --fps 10 --script music.txt --halvane "bin {} {.}/halvane" \
-    --dir . "$joined" -- --files --size 320x180 >export.log 2>&1 || { echo "the export failed:"; cat export.log; exit 1; }
-  grep -q "^piece [12]: rendered on render in " export.log && break
-done
+timeout 200 bash "$exporter" -n 2 -S 1/render --fps 10 --script music.txt --halvane "bin {} {.}/halvane" --dir . \
+  "$joined" -- --files --size 320x180 >export.log 2>&1 || { echo "the export failed:"; cat export.log; exit 1; }
 grep -qxF "Exported to $PWD/$joined: " <(sed 's/: rendering.*/: /' export.log) &&
-  grep -q "^piece [12]: rendered on render in " export.log &&
-  grep -q "^piece [12]: rendered on this machine in " export.log &&
+  grep -q "^piece 1: rendered on render in " export.log &&
+  grep -q "^piece 2: rendered on render in " export.log &&
   grep -q "^All pieces: 40 of 40 frames, 0 rendering, 2 of 2 done, 0:00 left$" export.log ||
   { echo "unexpected export log:"; cat export.log; exit 1; }
 
