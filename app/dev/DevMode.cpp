@@ -132,10 +132,7 @@ void DevMode::keepUnsavedKeys() const {
 std::string DevMode::refusedNote() const {
     const std::vector<std::string> refused = sync->refusedTracks();
     if (refused.empty()) return "";
-    std::string named;
-    for (size_t i = 0; i < refused.size() && i < 3; ++i) named += (i ? ", " : "") + refused[i];
-    if (refused.size() > 3) named += ", ...";
-    return " (a save refused " + named + ": " + (refused.size() == 1 ? "it was" : "they were") +
+    return " (a save refused " + SyncLink::firstNames(refused) + ": " + (refused.size() == 1 ? "it was" : "they were") +
            " changed in the timeline too, so the import refuses " + (refused.size() == 1 ? "it" : "them") +
            " as well until the timeline's or the editor's keys there are changed back)";
 }

@@ -2,9 +2,9 @@
 
 #include "core/Effect.h"
 #include "core/Log.h"
-#include "time/TimelineMerge.h"
-#include "time/TimelineParser.h"
+#include "time/TimelineMergeSave.h"
 #include "time/TimelineSave.h"
+#include "time/TimelineParser.h"
 #include "time/TimelineText.h"
 #include "time/TrackContainer.h"
 #include "time/TrackNameCheck.h"
@@ -183,34 +183,35 @@ bool TimelineFile::save(TrackContainer& live, const TrackContainer& base, const 
               << "again so the demo reloads it, or restart the demo (the editor's keys stay in the demo)";
         return false;
     }
-    std::string text;
-    if (!read(text)) return false;
-    TimelineMerge merge;
-    if (!merge.merge(text, &base, theirs)) {
-        Log() << "Timeline '" << path << "' not saved: " << merge.getError();
+    TimelineMergeSave file;
+    if (!file.read(path)) {
+        Log() << "Timeline '" << path << "' " << file.getError();
         return false;
     }
+    const TimelineSave::Stamp expected{stamp.modifiedNs, stamp.size};
+    const TimelineMergeSave::Result result = file.save(&base, theirs, &expected);
+    if (result == TimelineMergeSave::Result::NotMerged) {
+        Log() << "Timeline '" << path << "' not saved: " << file.getError();
+        return false;
+    }
+    const TimelineMerge& merge = file.getMerge();
     refused = merge.getRefused();
     for (const std::string& conflict : merge.getConflicts()) {
         Log() << "Timeline '" << path << "': " << conflict
               << "; the editor's keys stay in the demo and the file keeps its own until one of them gives way";
     }
-    if (merge.getText() == text) {
+    if (result == TimelineMergeSave::Result::Unchanged) {
         takeMerged(merge.getMerged(), live);
         Log() << "Timeline '" << path << "' already holds every key: nothing written";
         return true;
     }
-    TimelineSave file;
-    const TimelineSave::Stamp expected{stamp.modifiedNs, stamp.size};
-    if (!file.write(path, merge.getText(), &expected)) {
+    if (result == TimelineMergeSave::Result::NotWritten) {
         Log() << "Timeline '" << path << "' not saved, the file is as it was: " << file.getError();
         return false;
     }
-    auto saved = std::make_unique<TrackContainer>();
-    TimelineParser().parse(merge.getText(), *saved);
     stamp = {true, file.getWritten().modifiedNs, file.getWritten().size};
-    layout = TrackUpdate::layout(*saved);
-    lastText = std::move(saved);
+    lastText = file.takeSaved();
+    layout = TrackUpdate::layout(*lastText);
     takeMerged(merge.getMerged(), live);
     Log() << "Timeline saved to '" << path << "'";
     if (!file.getWarning().empty()) Log() << "Timeline '" << path << "' is saved, but " << file.getWarning();

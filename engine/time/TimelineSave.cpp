@@ -114,6 +114,12 @@ bool TimelineSave::checkTarget() {
     return true;
 }
 
+TimelineSave::TimelineSave() = default;
+
+TimelineSave::~TimelineSave() = default;
+
+std::unique_ptr<TrackContainer> TimelineSave::takeParsed() { return std::move(parsed); }
+
 bool TimelineSave::write(const std::string& path, const std::string& text, const Stamp* expected) {
     errno = 0;
     temporary.clear();
@@ -170,9 +176,9 @@ bool TimelineSave::checkTemporary(const std::string& text) {
     if (!read(temporary, back, ignored, problem) || back != text) {
         return fail("the temporary file '" + temporary + "' does not read back as written");
     }
-    TrackContainer parsed;
+    parsed = std::make_unique<TrackContainer>();
     TimelineParser parser;
-    if (!parser.parse(back, parsed)) {
+    if (!parser.parse(back, *parsed)) {
         errno = 0;
         return fail("the text to write does not parse (" + parser.getError() + ")");
     }

@@ -14,10 +14,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+class TrackContainer;
 
 class TimelineSave {
 public:
+    TimelineSave();
+    ~TimelineSave();
+
     // A file's modification time and size, as the caller last saw it.
     struct Stamp {
         int64_t modifiedNs = 0;
@@ -41,6 +47,8 @@ public:
     // file itself, so an edit that lands right after the rename is not taken
     // for ours.
     const Stamp& getWritten() const { return written; }
+    // After a write that succeeded: the text written, as read back and parsed.
+    std::unique_ptr<TrackContainer> takeParsed();
 
     // For tests: run just before and just after the rename (another writer
     // saving the file at the worst moment).
@@ -58,4 +66,5 @@ private:
     std::string error;
     std::string warning;
     Stamp written;
+    std::unique_ptr<TrackContainer> parsed;
 };

@@ -18,9 +18,9 @@
 #include "time/DemoTime.h"
 #include "time/EditorDocument.h"
 #include "time/TimelineMerge.h"
+#include "time/TimelineMergeSave.h"
 #include "time/TimelineParser.h"
 #include "time/TimelinePrinter.h"
-#include "time/TimelineSave.h"
 #include "time/TimelineText.h"
 #include "time/TrackContainer.h"
 #include "time/TrackNameCheck.h"
@@ -200,16 +200,12 @@ bool reportMerge(const TimelineMerge& merge, const EditorDocument& document) {
 
 int editorImport(const std::string& documentPath, const std::string& timelinePath) {
     std::string xml;
-    std::string text;
-    std::string problem;
-    TimelineSave::Stamp stamp;
     if (!readFile(documentPath, xml)) return failure("cannot read '" + documentPath + "'");
-    if (!TimelineSave::read(timelinePath, text, stamp, problem)) {
-        return failure("'" + timelinePath + "' " + problem + "; nothing written");
-    }
+    TimelineMergeSave file;
+    if (!file.read(timelinePath)) return failure("'" + timelinePath + "' " + file.getError() + "; nothing written");
     TrackContainer timeline;
     TimelineParser parser;
-    if (!parser.parse(text, timeline)) return failure(timelinePath + ": " + parser.getError());
+    if (!parser.parse(file.getText(), timeline)) return failure(timelinePath + ": " + parser.getError());
     std::unique_ptr<TrackContainer> base;
     if (!readBase(documentPath, base)) return 1;
     EditorDocument document;
@@ -223,20 +219,19 @@ int editorImport(const std::string& documentPath, const std::string& timelinePat
         return failure(documentPath + " holds no keys at all, the timeline " + std::to_string(keyCount(timeline)) +
                        ": it is not the exported document; nothing written");
     }
-    TimelineMerge merge;
-    if (!merge.merge(text, base.get(), values)) return failure(timelinePath + ": " + merge.getError() + "; nothing written");
-    const bool whole = reportMerge(merge, document);
-    if (merge.getText() == text) {
+    const TimelineMergeSave::Result result = file.save(base.get(), values);
+    if (result == TimelineMergeSave::Result::NotMerged)
+        return failure(timelinePath + ": " + file.getError() + "; nothing written");
+    const bool whole = reportMerge(file.getMerge(), document);
+    if (result == TimelineMergeSave::Result::Unchanged) {
         std::cerr << "trackc: " << timelinePath << " already holds every key of " << documentPath << ": nothing written"
                   << std::endl;
         return whole ? 0 : 1;
     }
-    TimelineSave file;
-    if (!file.write(timelinePath, merge.getText(), &stamp)) {
+    if (result == TimelineMergeSave::Result::NotWritten)
         return failure(timelinePath + " not written, it is as it was: " + file.getError());
-    }
     if (!file.getWarning().empty()) std::cerr << "trackc: " << timelinePath << " written, but " << file.getWarning() << std::endl;
-    const TimelineMerge::Counts& counts = merge.getCounts();
+    const TimelineMerge::Counts& counts = file.getMerge().getCounts();
     std::cout << "trackc: " << timelinePath << ": " << counts.changed << (counts.changed == 1 ? " key" : " keys")
               << " changed, " << counts.added << " added, " << counts.removed << " removed" << std::endl;
     return whole ? 0 : 1;

@@ -259,13 +259,17 @@ void SyncLink::finishLinking() {
         return;
     }
     if (differing.empty()) return;
-    std::string named;
-    for (size_t i = 0; i < differing.size() && i < 3; ++i) named += (i ? ", " : "") + differing[i];
-    if (differing.size() > 3) named += ", ...";
     Log() << "Sync: the editor's keys differ from the timeline's in " << differing.size()
-          << (differing.size() == 1 ? " track (" : " tracks (") << named
+          << (differing.size() == 1 ? " track (" : " tracks (") << firstNames(differing)
           << "): its document is older or newer than the timeline; the demo plays the timeline's keys, and a save "
           << "writes only what is changed in the editor from now on";
+}
+
+std::string SyncLink::firstNames(const std::vector<std::string>& names) {
+    std::string named;
+    for (size_t i = 0; i < names.size() && i < 3; ++i) named += (i ? ", " : "") + names[i];
+    if (names.size() > 3) named += ", ...";
+    return named;
 }
 
 SyncLink::EditorSave SyncLink::heldKeys() const {

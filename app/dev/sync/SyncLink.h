@@ -77,6 +77,9 @@ public:
     // last saved, and of those the ones the last save refused.
     std::vector<std::string> unsavedTracks() const;
     std::vector<std::string> refusedTracks() const;
+    // Track names as the link's messages list them: the first three, then
+    // ", ..." for the rest.
+    static std::string firstNames(const std::vector<std::string>& names);
 
     const std::vector<std::string>& getTrackNames() const { return names; }
 
