@@ -160,7 +160,9 @@ TEST_P(FixedStepCount, CountsTheFramesThatShowATimeInsideTheRange) {
     const uint32_t frames = FixedStepTimer::frameCount(c.lengthMs, c.fps);
     EXPECT_EQ(frames, c.frames);
     // The last frame shows a time inside the range, the next one would not.
-    if (frames > 0) EXPECT_LT(FixedStepTimer::frameOffset(frames - 1, c.fps), c.lengthMs);
+    if (frames > 0) {
+        EXPECT_LT(FixedStepTimer::frameOffset(frames - 1, c.fps), c.lengthMs);
+    }
     EXPECT_GE(FixedStepTimer::frameOffset(frames, c.fps), c.lengthMs);
 }
 

@@ -27,7 +27,7 @@ struct HostileModel {
     const char* name;
     const char* file;
     std::function<std::string()> content;
-    std::vector<std::string> extraArgs;
+    std::vector<std::string> extraArgs = {};
 };
 
 GltfParts withNodes(const std::string& nodes) {
