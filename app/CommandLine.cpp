@@ -4,7 +4,6 @@
 #include "time/DemoTime.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,26 +11,6 @@ namespace {
 
 bool isDigits(const std::string& text, size_t maxLength) {
     return !text.empty() && text.size() <= maxLength && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The extension of the path's last name, in lower case; empty without one.
-std::string extensionOf(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "";
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
-
-// Video containers a capture does not write: such a name would otherwise
-// quietly become a directory of pictures.
-bool isUnwrittenVideo(const std::string& path) {
-    static const char* const containers[] = {"avi", "mov", "qt",  "wmv", "asf", "flv", "f4v", "mpg", "mpeg", "m2v",
-                                             "m4v", "ts",  "mts", "m2ts", "vob", "ogv", "3gp", "3g2", "gif", "mxf"};
-    const std::string extension = extensionOf(path);
-    for (const char* container : containers)
-        if (extension == container) return true;
-    return false;
 }
 
 }  // namespace
@@ -114,6 +93,16 @@ bool CommandLine::parseTime(const std::string& option, const std::string& text, 
     return false;
 }
 
+bool CommandLine::parseCapture(const std::string& value) {
+    if (value.empty()) {
+        error = "Option --capture needs a file or directory name";
+        return false;
+    }
+    if (capturePath.assign(value)) return true;
+    error = capturePath.getError();
+    return false;
+}
+
 // The class name is optional: the next argument, unless it is an option.
 bool CommandLine::takeListedClass(int argc, char** argv, int& i) {
     listEffects = true;
@@ -169,16 +158,7 @@ bool CommandLine::parseOption(int argc, char** argv, int& i) {
             return false;
         }
     } else if (argument == "--capture") {
-        if (!takeValue(argc, argv, i, argument, capturePath)) return false;
-        if (capturePath.empty()) {
-            error = "Option --capture needs a file or directory name";
-            return false;
-        }
-        if (isUnwrittenVideo(capturePath)) {
-            error = "Cannot capture to '" + capturePath + "': ." + extensionOf(capturePath) +
-                    " is not written; a video ends .mp4, .mkv or .webm, a lossless one .nut, any other name is a directory of PNG frames";
-            return false;
-        }
+        return takeValue(argc, argv, i, argument, value) && parseCapture(value);
     } else {
         error = "Unknown option '" + argument + "' (see --help)";
         return false;

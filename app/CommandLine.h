@@ -3,6 +3,7 @@
 // system, so the first remaining argument still names the demoscript.
 #pragma once
 
+#include "capture/CaptureTarget.h"
 #include "dev/sync/SyncProtocol.h"
 
 #include <cstdint>
@@ -37,7 +38,8 @@ public:
     bool windowed = false;
     int width = 0;
     int height = 0;
-    std::string capturePath;
+    // A video or a directory of frames; empty without --capture.
+    CaptureTarget capturePath;
     // A video capture replaces a file already at its path.
     bool overwrite = false;
     bool timedemo = false;
@@ -69,6 +71,7 @@ private:
     bool parseOption(int argc, char** argv, int& i);
     bool parseSize(const std::string& text);
     bool parseFps(const std::string& text);
+    bool parseCapture(const std::string& value);
     bool parseTime(const std::string& option, const std::string& text, uint32_t& ms);
     bool parseBeatRows(const std::string& text);
     bool parseSyncAddress(const std::string& text);

@@ -12,27 +12,21 @@
 #include "dev/DevMode.h"
 #include "EffectCatalogue.h"
 #include "EffectListing.h"
-#include "capture/FrameCapture.h"
 #include "HalvaneProgressBar.h"
 #include "HalvaneShaderCache.h"
 #include "HugePageRestart.h"
 #include "InterruptFlag.h"
 #include "launcher/LauncherChoice.h"
-#include "RenderRange.h"
-#include "timedemo/Timedemo.h"
+#include "RangeRun.h"
 #include "launcher/VKNGui.h"
 
 #include "core/Log.h"
-#include "core/RasterDiscard.h"
 #include "core/ScreenSettings.h"
 #include "core/VKNDemosys.h"
 #include "resources/ResourceAccess.h"
 #include "resources/ResourceArchive.h"
-#include "time/FMODTimer.h"
-#include "time/FixedStepTimer.h"
 
 #include <FL/Fl.H>
-#include <GL/glew.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -109,76 +103,10 @@ void applyCommandLine(const CommandLine& options, ScreenSettings& settings) {
     }
 }
 
-// The song the sound stage's clock plays, when it plays one.
-const SoundData* songOf(const Timer& clock) {
-    const auto* music = dynamic_cast<const FMODTimer*>(&clock);
-    return music && music->getMusic() ? music->getMusic()->getSound() : nullptr;
-}
-
-// The driver's name for the chart's title, read while the window is open.
-std::string rendererName() {
-    const GLubyte* name = glGetString(GL_RENDERER);
-    return name ? reinterpret_cast<const char*>(name) : "unknown renderer";
-}
-
-bool runTimedemo(const RenderRange& range, const std::string& chartPath, VKNDemosys& demosys,
-                 const ScreenSettings& screen) {
-    Timedemo timedemo(range);
-    demosys.setFrameHook([&timedemo] {
-        if (!timedemo.onFrame()) VKNDemosys::quit = true;
-    });
-    demosys.prepare();
-    timedemo.start();
-    demosys.run();
-    demosys.setFrameHook(nullptr);
-    // The report is what --timedemo produces, not a log line: it goes to standard output as it stands.
-    const bool complete = timedemo.report(std::cout, screen.width, screen.height);
-    if (chartPath.empty()) return complete;
-    return timedemo.writeChart(chartPath, screen.width, screen.height, rendererName()) && complete;
-}
-
-bool runCapture(const CommandLine& options, const RenderRange& range, const SoundData* song, VKNDemosys& demosys,
-                const ScreenSettings& screen) {
-    FrameCapture capture(options.capturePath, range, screen.width, screen.height, options.overwrite);
-    if (!capture.open(song)) {
-        Log(Log::Error) << capture.getError();
-        return false;
-    }
-    demosys.setFrameHook([&capture] {
-        if (!capture.onFrame()) VKNDemosys::quit = true;
-    });
-    demosys.prepare();
-    demosys.run();
-    demosys.setFrameHook(nullptr);
-    return capture.finish();
-}
-
-// After start-up: checks the range against the script's, puts the
-// fixed-step clock in place of the sound stage's (which stays underneath for
-// the music's spectrum), has the pre-roll run undrawn but for its last frames
-// and renders. Returns the exit status.
-int renderRange(const CommandLine& options, VKNDemosys& demosys, const ScreenSettings& screen) {
-    if (demosys.hasError()) {
-        demosys.shutdown();
-        return failedExit;
-    }
-    RenderRange range;
-    if (!range.resolve(options, VKNDemosys::scriptStart().getTotal(), VKNDemosys::scriptStop().getTotal())) {
-        Log(Log::Error) << range.getError();
-        demosys.shutdown();
-        return commandLineExit;
-    }
-    const SoundData* song = songOf(*VKNDemosys::timer);
-    Log::text(range.describeStart());
-    VKNDemosys::timer = std::make_unique<FixedStepTimer>(std::move(VKNDemosys::timer), range.fps, range.origin,
-                                                         range.firstFrame - range.preRollFrames);
-    RasterDiscard::setUndrawnFrames(range.undrawnFrames);
-    if (range.undrawnFrames > 0 && !RasterDiscard::available())
-        Log() << "This OpenGL has no rasterizer discard: the pre-roll draws its frames";
-    const bool complete = options.timedemo ? runTimedemo(range, options.chartPath, demosys, screen)
-                                           : runCapture(options, range, song, demosys, screen);
-    demosys.shutdown();
-    return complete ? 0 : failedExit;
+// The exit status of a rendered range.
+int rangeStatus(RangeRun::Outcome outcome) {
+    if (outcome == RangeRun::Outcome::RangeRefused) return commandLineExit;
+    return outcome == RangeRun::Outcome::Complete ? 0 : failedExit;
 }
 
 // The development mode: the demo with keys, live caption and reloading. Its
@@ -248,11 +176,9 @@ int main(int argc, char** argv) {
     }
     if (options.listEffects) return listEffects(options);
 
-    std::string targetError;
-    if (!options.capturePath.empty() &&
-        !FrameCapture::prepareTarget(options.capturePath, options.width, options.height, options.overwrite,
-                                     targetError)) {
-        Log(Log::Error) << targetError;
+    RangeRun range(options);
+    if (!range.prepare()) {
+        Log(Log::Error) << range.getError();
         return commandLineExit;
     }
 
@@ -284,7 +210,7 @@ int main(int argc, char** argv) {
     demosys.setInterruptCheck(InterruptFlag::raised);
     demosys.init(settings, options.files ? Files : Archive);
     if (!options.files) reportMissingArchive();
-    if (options.rendersRange()) return exitStatus(renderRange(options, demosys, settings));
+    if (options.rendersRange()) return exitStatus(rangeStatus(range.run(demosys, settings)));
     if (options.dev) return exitStatus(runDevelopment(options, demosys));
     return exitStatus(play(demosys));
 }

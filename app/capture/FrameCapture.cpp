@@ -22,10 +22,6 @@ const char* const ffmpegMissing =
     "directory instead, for example: --capture frames";
 
 bool prepareVideo(const std::string& path, int width, int height, bool overwrite, std::string& error) {
-    if (ChildProcess::findProgram("ffmpeg").empty()) {
-        error = ffmpegMissing;
-        return false;
-    }
     if (width % 2 != 0 || height % 2 != 0) {
         error = "A video needs an even width and height, not " + std::to_string(width) + "x" + std::to_string(height);
         return false;
@@ -79,26 +75,32 @@ bool prepareDirectory(const std::string& path, std::string& error) {
 
 }  // namespace
 
-bool FrameCapture::prepareTarget(const std::string& path, int width, int height, bool overwrite,
-                                 std::string& error) {
-    if (!VideoFrameSink::containerFor(path).empty()) return prepareVideo(path, width, height, overwrite, error);
-    return prepareDirectory(path, error);
-}
-
-FrameCapture::FrameCapture(const std::string& path, const RenderRange& range, int width, int height, bool overwrite)
-    : path(path), range(range), width(width), height(height), overwrite(overwrite) {}
+FrameCapture::FrameCapture(const CaptureTarget& target, bool overwrite) : target(target), overwrite(overwrite) {}
 
 FrameCapture::~FrameCapture() = default;
 
-bool FrameCapture::open(const SoundData* song) {
+bool FrameCapture::prepare(int width, int height) {
+    if (!target.isVideo()) return prepareDirectory(target.getPath(), error);
+    ffmpeg = ChildProcess::findProgram("ffmpeg");
+    if (ffmpeg.empty()) {
+        error = ffmpegMissing;
+        return false;
+    }
+    return prepareVideo(target.getPath(), width, height, overwrite, error);
+}
+
+bool FrameCapture::open(const RenderRange& toRender, int screenWidth, int screenHeight, const SoundData* song) {
+    range = toRender;
+    width = screenWidth;
+    height = screenHeight;
     std::unique_ptr<FrameSink> sink;
-    if (VideoFrameSink::containerFor(path).empty()) {
-        sink = std::make_unique<PngFrameSink>(path, width, height);
-    } else {
+    if (target.isVideo()) {
         sink = openVideo(song);
         if (!sink) return false;
+    } else {
+        sink = std::make_unique<PngFrameSink>(target.getPath(), width, height);
     }
-    Log() << "Capturing " << range.describe() << " at " << width << "x" << height << " to " << path;
+    Log() << "Capturing " << range.describe() << " at " << width << "x" << height << " to " << target.getPath();
     writer = std::make_unique<FrameWriter>(std::move(sink), width, height);
     progress = std::make_unique<CaptureProgress>(std::cerr, range.preRollFrames + range.frames,
                                                  isatty(STDERR_FILENO) != 0);
@@ -108,18 +110,14 @@ bool FrameCapture::open(const SoundData* song) {
 
 // The music goes in through a temporary file holding exactly the range.
 std::unique_ptr<FrameSink> FrameCapture::openVideo(const SoundData* song) {
-    const std::string ffmpeg = ChildProcess::findProgram("ffmpeg");
-    if (ffmpeg.empty()) {
-        error = ffmpegMissing;
-        return nullptr;
-    }
-    file = std::make_unique<CaptureFile>(path, overwrite);
+    file = std::make_unique<CaptureFile>(target.getPath(), overwrite);
     if (!file->create()) {
         error = "Cannot write the video: " + file->getError();
         return nullptr;
     }
     VideoFrameSink::Settings settings;
     settings.path = file->partialPath();
+    settings.container = target.getContainer();
     settings.width = width;
     settings.height = height;
     settings.fps = range.fps;
@@ -177,7 +175,7 @@ bool FrameCapture::finish() {
         return false;
     }
     if (stored && written == range.frames) {
-        Log() << "Captured " << written << " frames to " << path;
+        Log() << "Captured " << written << " frames to " << target.getPath();
         return true;
     }
     for (const std::string& line : writer->getDetails()) Log(Log::Error) << line;
@@ -185,7 +183,7 @@ bool FrameCapture::finish() {
                                : InterruptFlag::raised() ? std::string("interrupted")
                                                          : std::string("the demo was ended");
     Log() << "Capture stopped (" << reason << "): " << written << " of " << range.frames << " frames written to "
-          << path;
+          << target.getPath();
     if (!stored && file) Log(Log::Error) << file->keepIncomplete();
     return false;
 }

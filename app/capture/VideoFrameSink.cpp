@@ -2,24 +2,8 @@
 
 #include "InterruptFlag.h"
 
-#include <algorithm>
-#include <cctype>
-
-std::string VideoFrameSink::containerFor(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "";
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == "mp4") return "mp4";
-    if (extension == "mkv") return "matroska";
-    if (extension == "webm") return "webm";
-    if (extension == "nut") return "nut";
-    return "";
-}
-
 std::vector<std::string> VideoFrameSink::arguments(const Settings& settings) {
-    const std::string container = containerFor(settings.path);
+    const std::string& container = settings.container;
     const bool webm = container == "webm";
     // Lossless pictures and sound, for pieces that are joined and encoded later.
     const bool lossless = container == "nut";

@@ -19,6 +19,8 @@ class VideoFrameSink : public FrameSink {
 public:
     struct Settings {
         std::string path;
+        // ffmpeg's name of the container (see CaptureTarget::getContainer).
+        std::string container;
         int width = 0;
         int height = 0;
         uint32_t fps = 60;
@@ -26,9 +28,6 @@ public:
         std::string audioPath;
     };
 
-    // The container for a file name ("mp4", "matroska", "webm", "nut", by its
-    // extension in any case); empty when the name is not a video's.
-    static std::string containerFor(const std::string& path);
     // ffmpeg's argument vector (program name first). The output name is
     // given as "file:" + path, so ffmpeg never reads it as an option or a
     // protocol.

@@ -28,9 +28,10 @@ std::string fakeEncoder(const ScratchDirectory& dir, const std::string& body) {
     return path;
 }
 
-VideoFrameSink::Settings smallVideo(const std::string& path) {
+VideoFrameSink::Settings smallVideo(const std::string& path, const std::string& container = "mp4") {
     VideoFrameSink::Settings settings;
     settings.path = path;
+    settings.container = container;
     settings.width = 64;
     settings.height = 36;
     settings.fps = 10;
@@ -57,74 +58,56 @@ Outcome encode(const std::string& encoder, const VideoFrameSink::Settings& setti
 
 }  // namespace
 
-TEST(VideoFrameSink, ContainerFollowsTheExtension) {
-    EXPECT_EQ(VideoFrameSink::containerFor("demo.mp4"), "mp4");
-    EXPECT_EQ(VideoFrameSink::containerFor("out/Demo.MKV"), "matroska");
-    EXPECT_EQ(VideoFrameSink::containerFor("a.b/demo.webm"), "webm");
-    EXPECT_EQ(VideoFrameSink::containerFor("part1.nut"), "nut");
-    for (const char* frames : {"frames", "frames.png", "clip.mp4/", "mp4", "a.mp4/frames", "demo.mp4.d"}) {
-        EXPECT_EQ(VideoFrameSink::containerFor(frames), "") << frames;
+// ffmpeg's arguments for each container, with the music and without. The
+// output name reaches ffmpeg as one argument with the file protocol, so
+// neither a leading '-' nor a ':' can turn it into an option or a protocol,
+// and the container comes from the settings, whatever the name ends with.
+TEST(VideoFrameSink, ArgumentsFollowTheContainer) {
+    const struct {
+        const char* container;
+        bool music;
+        const char* video;  // -c:v
+        const char* audio;  // -c:a; "" for none
+        bool fragments;     // the MP4 reaches the file fragment by fragment
+        long pixelFormats;  // the input's rgb24, then yuv420p unless lossless
+    } cases[] = {
+        {"mp4", true, "libx264", "aac", true, 2},
+        {"mp4", false, "libx264", "", true, 2},
+        {"matroska", true, "libx264", "aac", false, 2},
+        {"matroska", false, "libx264", "", false, 2},
+        {"webm", true, "libvpx-vp9", "libopus", false, 2},
+        {"webm", false, "libvpx-vp9", "", false, 2},
+        // A piece to be joined keeps the frames' RGB and the music's samples as they are.
+        {"nut", true, "utvideo", "pcm_s16le", false, 1},
+        {"nut", false, "utvideo", "", false, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.container) + (c.music ? " with music" : " silent");
+        VideoFrameSink::Settings settings;
+        settings.path = "-y:evil; rm -rf $HOME.mp4";
+        settings.container = c.container;
+        settings.width = 640;
+        settings.height = 360;
+        settings.fps = 25;
+        if (c.music) settings.audioPath = "/tmp/halvane-music-abc.wav";
+        const std::vector<std::string> args = VideoFrameSink::arguments(settings);
+        ASSERT_GT(args.size(), 2u) << name;
+        EXPECT_EQ(args.front(), "ffmpeg") << name;
+        EXPECT_EQ(args.back(), "file:-y:evil; rm -rf $HOME.mp4") << name;
+        EXPECT_EQ(args[args.size() - 2], c.container) << name;
+        EXPECT_EQ(valueOf(args, "-f"), "rawvideo") << name;
+        EXPECT_EQ(valueOf(args, "-video_size"), "640x360") << name;
+        EXPECT_EQ(valueOf(args, "-framerate"), "25") << name;
+        EXPECT_EQ(valueOf(args, "-pix_fmt"), "rgb24") << name;
+        EXPECT_EQ(std::count(args.begin(), args.end(), "-pix_fmt"), c.pixelFormats) << name;
+        EXPECT_EQ(valueOf(args, "-c:v"), c.video) << name;
+        EXPECT_EQ(valueOf(args, "-c:a"), c.audio) << name;
+        EXPECT_EQ(std::count(args.begin(), args.end(), "-i"), c.music ? 2 : 1) << name;
+        EXPECT_EQ(std::count(args.begin(), args.end(), "file:/tmp/halvane-music-abc.wav"), c.music ? 1 : 0) << name;
+        EXPECT_EQ(std::count(args.begin(), args.end(), "-shortest"), c.music ? 1 : 0) << name;
+        EXPECT_EQ(valueOf(args, "-movflags").find("frag_keyframe") != std::string::npos, c.fragments) << name;
+        EXPECT_EQ(valueOf(args, "-flush_packets"), "1") << name;
     }
-}
-
-// The output name reaches ffmpeg as one argument with the file protocol, so
-// neither a leading '-' nor a ':' can turn it into an option or a protocol.
-TEST(VideoFrameSink, ArgumentsNameTheOutputAsAFileAndMuxTheMusic) {
-    VideoFrameSink::Settings settings;
-    settings.path = "-y:evil; rm -rf $HOME.mp4";
-    settings.width = 640;
-    settings.height = 360;
-    settings.fps = 25;
-    settings.audioPath = "/tmp/halvane-music-abc.wav";
-    const std::vector<std::string> args = VideoFrameSink::arguments(settings);
-    ASSERT_FALSE(args.empty());
-    EXPECT_EQ(args.front(), "ffmpeg");
-    EXPECT_EQ(args.back(), "file:-y:evil; rm -rf $HOME.mp4");
-    EXPECT_EQ(args[args.size() - 2], "mp4");
-    EXPECT_EQ(valueOf(args, "-video_size"), "640x360");
-    EXPECT_EQ(valueOf(args, "-framerate"), "25");
-    EXPECT_EQ(valueOf(args, "-pix_fmt"), "rgb24");
-    EXPECT_EQ(valueOf(args, "-c:v"), "libx264");
-    EXPECT_EQ(valueOf(args, "-c:a"), "aac");
-    EXPECT_NE(valueOf(args, "-movflags").find("frag_keyframe"), std::string::npos);
-    EXPECT_EQ(valueOf(args, "-flush_packets"), "1");
-    EXPECT_NE(std::find(args.begin(), args.end(), "file:/tmp/halvane-music-abc.wav"), args.end());
-    EXPECT_NE(std::find(args.begin(), args.end(), "-shortest"), args.end());
-}
-
-TEST(VideoFrameSink, WebmTakesVp9AndOpusASilentVideoNoAudio) {
-    VideoFrameSink::Settings settings;
-    settings.path = "demo.webm";
-    settings.width = 1280;
-    settings.height = 720;
-    settings.audioPath = "/tmp/cut.wav";
-    std::vector<std::string> args = VideoFrameSink::arguments(settings);
-    EXPECT_EQ(valueOf(args, "-c:v"), "libvpx-vp9");
-    EXPECT_EQ(valueOf(args, "-c:a"), "libopus");
-    EXPECT_EQ(valueOf(args, "-movflags"), "");
-
-    settings.path = "demo.mkv";
-    settings.audioPath.clear();
-    args = VideoFrameSink::arguments(settings);
-    EXPECT_EQ(valueOf(args, "-f"), "rawvideo");
-    EXPECT_EQ(args[args.size() - 2], "matroska");
-    EXPECT_EQ(std::count(args.begin(), args.end(), "-i"), 1);
-    EXPECT_EQ(valueOf(args, "-c:a"), "");
-    EXPECT_EQ(std::find(args.begin(), args.end(), "-shortest"), args.end());
-}
-
-// A piece to be joined keeps the frames' RGB and the music's samples as they are.
-TEST(VideoFrameSink, NutIsLosslessPicturesAndSound) {
-    VideoFrameSink::Settings settings;
-    settings.path = "part1.nut";
-    settings.width = 1280;
-    settings.height = 720;
-    settings.audioPath = "/tmp/cut.wav";
-    const std::vector<std::string> args = VideoFrameSink::arguments(settings);
-    EXPECT_EQ(valueOf(args, "-c:v"), "utvideo");
-    EXPECT_EQ(std::count(args.begin(), args.end(), "-pix_fmt"), 1);  // the input's rgb24 only
-    EXPECT_EQ(valueOf(args, "-c:a"), "pcm_s16le");
-    EXPECT_EQ(args[args.size() - 2], "nut");
 }
 
 // A video is done only when ffmpeg read every frame, ended with status 0 and
@@ -178,10 +161,10 @@ TEST(VideoFrameSink, AFullDiskFailsTheVideo) {
     const std::string ffmpeg = ChildProcess::findProgram("ffmpeg");
     if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
     ScratchDirectory dir;
-    for (const char* name : {"full.mp4", "full.webm"}) {
-        const std::string path = (dir / name).string();
+    for (const char* name : {"mp4", "webm"}) {
+        const std::string path = (dir / ("full." + std::string(name))).string();
         std::filesystem::create_symlink("/dev/full", path);
-        const Outcome outcome = encode(ffmpeg, smallVideo(path), 20);
+        const Outcome outcome = encode(ffmpeg, smallVideo(path, name), 20);
         EXPECT_FALSE(outcome.complete) << name;
         EXPECT_FALSE(outcome.error.empty()) << name;
         const bool named = std::any_of(outcome.details.begin(), outcome.details.end(), [](const std::string& line) {
