@@ -175,7 +175,6 @@ if [ -n "$logins" ]; then
   export PARALLEL_RSYNC_OPTS=${PARALLEL_RSYNC_OPTS:--rLDzR}
 else
   jobs+=(--workdir "$stage")
-  [ -n "${DISPLAY:-}" ] || export LIBGL_ALWAYS_SOFTWARE=1
 fi
 resuming=()
 [ $resume = 0 ] || resuming=(--resume-failed)
