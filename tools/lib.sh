@@ -29,9 +29,9 @@ xvfb_command() {
   xvfb=(xvfb-run -a -s "$server")
 }
 
-# display_command SIZE: sets the array display to the command that runs a
-# program on the display there is ($DISPLAY): none, the program alone; or,
-# without one, to xvfb_command's.
+# display_command SIZE: sets the array display to what runs a program on a
+# display: nothing where there is one ($DISPLAY), else xvfb_command SIZE's
+# command.
 display_command() {
   local xvfb=()
   [ -n "${DISPLAY:-}" ] || xvfb_command "$1"
@@ -52,7 +52,7 @@ sanitizer_environment() {
   tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
   export LSAN_OPTIONS="suppressions=\"$tools/lsan.supp\":print_suppressions=0"
-  # shellcheck disable=SC2155,SC2012  # no driver found leaves it empty, as it did
+  # shellcheck disable=SC2155,SC2012  # without the driver it stays empty and the run goes on
   export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1)
 }
 
@@ -86,12 +86,12 @@ minutes_text() {
 # --- Figures ---
 
 # timedemo_median [FILE]: the median frame time in ms of a timedemo's report
-# (FILE or standard input).
+# (FILE; without one, or -, standard input).
 timedemo_median() {
   sed -nE 's/^Frame time \(ms\): mean [0-9.]+, median ([0-9.]+).*/\1/p' "$@"
 }
 
-# timedemo_sections [FILE]: the report's sections, one a line:
+# timedemo_sections [FILE]: the report's sections (FILE as above), one a line:
 # "FROM-TO MEDIAN_MS FPS SLOWEST_SECOND ITS_MEAN_MS".
 timedemo_sections() {
   sed -nE 's/^([0-9]+:[0-9]{2}:[0-9]{3}-[0-9]+:[0-9]{2}:[0-9]{3})  median ([0-9.]+) ms \(([0-9.]+) fps\)  slowest second ([0-9:]+), mean ([0-9.]+) ms$/\1 \2 \3 \4 \5/p' "$@"
