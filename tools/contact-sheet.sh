@@ -13,6 +13,8 @@
 # both). Runs under Xvfb when there is no display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/lib.sh
+source "$root/tools/lib.sh"
 every=4 from="" to="" columns=8 out="$root/build/contact-sheet.png" page=""
 while getopts "e:f:t:c:o:p:" option; do
   case $option in
@@ -40,17 +42,11 @@ range=()
 export SDL_AUDIODRIVER=dummy
 capture=(./halvane --capture "$frames" --fps 1 --size 640x360 "${range[@]}")
 cd "$root/build"
-on_display() {
-  if [ -n "${DISPLAY:-}" ]; then
-    "$@"
-  else
-    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
-  fi
-}
+display_command 1280x1024
 # The demo's log is kept aside and shown only when the capture fails.
 log="$frames/halvane.log"
 status=0
-on_display "${capture[@]}" >"$log" 2>&1 || status=$?
+"${display[@]}" "${capture[@]}" >"$log" 2>&1 || status=$?
 if [ $status -ne 0 ]; then
   echo "The capture failed with exit status $status; the demo's last lines:" >&2
   tail -n 20 "$log" >&2
@@ -59,16 +55,13 @@ fi
 
 # Frame n shows the range start plus n seconds.
 start_ms=0
-if [ -n "$from" ]; then
-  IFS=: read -r m s ms <<<"$from"
-  start_ms=$(( (10#$m * 60 + 10#$s) * 1000 + 10#$ms ))
-fi
+[ -z "$from" ] || start_ms=$(clock_ms "$from")
 tiles=()
 n=0
 for frame in "$frames"/frame*.png; do
   if (( n % every == 0 )); then
     seconds=$(( start_ms / 1000 + n ))
-    tiles+=(-label "$(printf '%d:%02d' $((seconds / 60)) $((seconds % 60)))" "$frame")
+    tiles+=(-label "$(minutes_text "$seconds")" "$frame")
   fi
   n=$((n + 1))
 done
@@ -110,7 +103,9 @@ HEAD
   cat "$frames/frame-times.svg"
   echo "<h2>Per section</h2>"
   echo "<table><tr><th>section</th><th>median</th><th>fps</th><th>slowest second</th><th>its mean</th></tr>"
-  sed -nE 's|^([0-9]+:[0-9]{2}:[0-9]{3})-([0-9]+:[0-9]{2}:[0-9]{3})  median ([0-9.]+) ms \(([0-9.]+) fps\)  slowest second ([0-9:]+), mean ([0-9.]+) ms$|<tr><td>\1-\2</td><td>\3 ms</td><td>\4</td><td>\5</td><td>\6 ms</td></tr>|p' "$log"
+  timedemo_sections "$log" | while read -r section median fps slowest mean; do
+    echo "<tr><td>$section</td><td>$median ms</td><td>$fps</td><td>$slowest</td><td>$mean ms</td></tr>"
+  done
   echo "</table>"
   echo "<h2>Timeline</h2>"
   cat "$frames/timeline.svg"
@@ -118,7 +113,7 @@ HEAD
 }
 
 echo "Timing the show for the page (the timedemo at 30 fps)..."
-on_display ./halvane --timedemo --fps 30 --chart "$frames/frame-times.svg" "${range[@]}" >"$frames/timedemo.log" ||
+"${display[@]}" ./halvane --timedemo --fps 30 --chart "$frames/frame-times.svg" "${range[@]}" >"$frames/timedemo.log" ||
   { echo "The timedemo failed:" >&2; tail -5 "$frames/timedemo.log" >&2; exit 1; }
 song=()
 [ -f content/resources/music/halvane.ogg ] && song=(--music content/resources/music/halvane.ogg)

@@ -31,6 +31,8 @@
 # Without a display each halvane runs under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/lib.sh
+source "$root/tools/lib.sh"
 
 usage() { sed -n '/^#   tools/,/^# Without/p' "$0" | sed 's/^# \{0,1\}//'; exit "${1:-2}"; }
 fail() { echo "export-parallel: $*" >&2; exit 1; }
@@ -73,11 +75,6 @@ dir=$(realpath -m -- "${dir:-$(dirname -- "$halvane")}")
 output=$(realpath -m -- "$output")
 [ -d "$(dirname -- "$output")" ] || fail "no folder $(dirname -- "$output") for the output"
 
-# M:S:MS to milliseconds; empty for anything else.
-milliseconds() {
-  [[ $1 =~ ^([0-9]+):([0-9]+):([0-9]+)$ ]] || return 0
-  echo $((10#${BASH_REMATCH[1]} * 60000 + 10#${BASH_REMATCH[2]} * 1000 + 10#${BASH_REMATCH[3]}))
-}
 # The demoscript's "system" value of a key (start or stop), as halvane reads it.
 system_value() {
   local file=$dir/resources/scripts/$script
@@ -87,8 +84,8 @@ system_value() {
     inside && /\}/ { exit }
     inside { line = $0; gsub(/[ \t;]/, "", line); split(line, kv, "="); if (kv[1] == key) { print kv[2]; exit } }' "$file"
 }
-start=$(milliseconds "${from:-$(system_value start)}")
-stop=$(milliseconds "${to:-$(system_value stop)}")
+start=$(clock_ms "${from:-$(system_value start)}")
+stop=$(clock_ms "${to:-$(system_value stop)}")
 [ -n "$start" ] && [ -n "$stop" ] && [ "$start" -lt "$stop" ] ||
   fail "no range to export (give --from and --to as M:S:MS)"
 
@@ -96,11 +93,10 @@ stop=$(milliseconds "${to:-$(system_value stop)}")
 # cut starts on the sample where the one before ended.
 seconds=$(( (stop - start) / 1000 ))
 [ "$pieces" -le "$seconds" ] || pieces=$(( seconds > 0 ? seconds : 1 ))
-format() { printf '%d:%02d:%03d' $(($1 / 60000)) $(($1 / 1000 % 60)) $(($1 % 1000)); }
 froms=() tos=()
 for ((i = 0; i < pieces; i++)); do
-  froms+=("$(format $((start + 1000 * (i * seconds / pieces))))")
-  tos+=("$(format $((i + 1 < pieces ? start + 1000 * ((i + 1) * seconds / pieces) : stop)))")
+  froms+=("$(clock_text $((start + 1000 * (i * seconds / pieces))))")
+  tos+=("$(clock_text $((i + 1 < pieces ? start + 1000 * ((i + 1) * seconds / pieces) : stop)))")
 done
 
 # What halvane runs in: the archive, or with --files the resources folder.
@@ -154,11 +150,12 @@ else
 fi
 
 # One piece: rendered into piece<N>.nut in the pieces' folder, under Xvfb
-# where the host has no display.
-piece='rm -f "piece$1.nut"
+# where the host has no display. The functions that decide it go along in
+# the command, as a host has no tools/lib.sh.
+piece="$(declare -f xvfb_command display_command)"'
+rm -f "piece$1.nut"
 mapfile -d "" -t options <options || exit 1
-display=()
-[ -n "${DISPLAY:-}" ] || display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+display_command 1280x1024
 exec "${display[@]}" ./halvane --capture "piece$1.nut" --from "$2" --to "$3" "${options[@]}"'
 
 jobs=(-j "$pieces")
@@ -178,7 +175,6 @@ if [ -n "$logins" ]; then
   export PARALLEL_RSYNC_OPTS=${PARALLEL_RSYNC_OPTS:--rLDzR}
 else
   jobs+=(--workdir "$stage")
-  [ -n "${DISPLAY:-}" ] || export LIBGL_ALWAYS_SOFTWARE=1
 fi
 resuming=()
 [ $resume = 0 ] || resuming=(--resume-failed)
@@ -202,7 +198,7 @@ kept() {
 
 trap 'kept; fail "interrupted"' INT TERM
 began=$(date +%s.%N)
-echo "Rendering $(format "$start") to $(format "$stop") at $fps fps in $pieces pieces"
+echo "Rendering $(clock_text "$start") to $(clock_text "$stop") at $fps fps in $pieces pieces"
 # xvfb-run -a picks a free display number; starts a second apart do not race for one.
 set +e
 parallel -q --halt soon,fail=1 --retries $((retries + 1)) --joblog jobs.log "${resuming[@]}" --line-buffer \

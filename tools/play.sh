@@ -8,6 +8,8 @@
 # you started the script in.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/lib.sh
+source "$root/tools/lib.sh"
 # Output paths are the caller's: made absolute before the demo runs in build/.
 arguments=() target=""
 while [ $# -gt 0 ]; do
@@ -43,6 +45,6 @@ else
   rm -f "$target"/frame*.png
 fi
 echo "No display found: capturing the demo under Xvfb to $target at 30 fps (tools/play.sh --fps 60 for 60)"
-export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x1024x24" ./halvane ${capture[@]+"${capture[@]}"} --fps 30 "$@"
+xvfb_command 1280x1024
+"${xvfb[@]}" ./halvane ${capture[@]+"${capture[@]}"} --fps 30 "$@"
 echo "The demo is in $target"

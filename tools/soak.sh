@@ -13,7 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 passes=${1:-10}
 fps=${2:-30}
 [[ $passes =~ ^[1-9][0-9]*$ && $fps =~ ^[1-9][0-9]*$ ]] || { echo "PASSES and FPS are whole numbers from 1" >&2; exit 2; }
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+# shellcheck source=tools/lib.sh
+source "$root/tools/lib.sh"
+software_rendering
+xvfb_command 1280x1024
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -44,10 +47,10 @@ mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 
 failed=0
 first_end=0
-xvfb-run -a -s "-screen 0 1280x1024x24" true  # fail early without Xvfb
+"${xvfb[@]}" true  # fail early without Xvfb
 for i in $(seq 1 "$passes"); do
   log="$work/pass$i.log"
-  read -r start end peak status < <(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f rss pass)"'; fps=$1; pass "$2" "$3"' \
+  read -r start end peak status < <("${xvfb[@]}" bash -c "$(declare -f rss pass)"'; fps=$1; pass "$2" "$3"' \
     - "$fps" "$root/build/halvane" "$log")
   errors=$(grep -c 'GL_ERROR' "$log")
   frames=$(sed -n 's/^Frames: //p' "$log")
@@ -59,9 +62,7 @@ done
 if [ -x "$root/build-asan/halvane" ]; then
   [ -f "$root/build-asan/resources.7z" ] || cp "$root/build/resources.7z" "$root/build-asan/"
   log="$work/leaks.log"
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS="suppressions=\"$root/tools/lsan.supp\":print_suppressions=0" \
-    LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1) \
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'cd "$1" && ./halvane --timedemo --fps 5 --size 640x360' - "$root/build-asan" \
+  (sanitizer_environment && "${xvfb[@]}" bash -c 'cd "$1" && ./halvane --timedemo --fps 5 --size 640x360' - "$root/build-asan") \
     >"$log" 2>&1
   status=$?
   if [ $status = 0 ]; then

@@ -8,13 +8,15 @@
 # the first run. At the end, success or failure, each phase's time is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/lib.sh
+source "$root/tools/lib.sh"
 
 phases=()
 # phase NAME COMMAND...: runs the command and notes how long it took.
 phase() {
   local name=$1 start=$SECONDS status=0; shift
   "$@" || status=$?
-  phases+=("$(printf '%-18s %4d:%02d' "$name" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)))")
+  phases+=("$(printf '%-18s %7s' "$name" "$(minutes_text $((SECONDS - start)))")")
   return $status
 }
 report() {
@@ -23,20 +25,20 @@ report() {
 }
 trap report EXIT
 
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+# suite DIR ARGS...: the tests of the build tree DIR, the GL ones on one Xvfb.
+suite() {
+  (cd "$1" && shift && "${xvfb[@]}" ctest --output-on-failure -j2 "$@")
+}
+
+software_rendering
+xvfb_command 1280x1024 -noreset
 phase "build" bash "$root/tools/build.sh"
-phase "suite" bash -c 'cd "$1/build" && shift && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 "$@"' \
-  - "$root" "$@"
+phase "suite" suite "$root/build" "$@"
 [ "${SANITIZE:-1}" = 0 ] && exit 0
 
 phase "sanitizer build" bash "$root/tools/sanitize.sh"
 # The end-to-end run of the real show reads the archive next to the binary.
 cp "$root/build/resources.7z" "$root/build-asan/"
-# A failed allocation returns null as without the sanitizer (see tools/fuzz.sh).
-export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
-export LSAN_OPTIONS="suppressions=\"$root/tools/lsan.supp\":print_suppressions=0"
-# Mesa's software driver stays loaded, so the state it keeps is not reported (see tools/lsan.supp).
-export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -1)
-phase "sanitizer suite" bash -c 'cd "$1/build-asan" && shift && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 "$@"' \
-  - "$root" "$@"
+sanitizer_environment
+phase "sanitizer suite" suite "$root/build-asan" "$@"
 phase "fuzzing" bash "$root/tools/fuzz.sh" "${FUZZ_SECONDS:-20}"

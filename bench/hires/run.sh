@@ -13,21 +13,23 @@
 # /usr/bin/time; under Xvfb (a 3840x2160 screen) when there is no display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib.sh
+source "$here/../../tools/lib.sh"
 build=$(cd "${1:-$here/../../build}" && pwd)
 from=${FROM:-2:10:000} to=${TO:-2:12:000} fps=${FPS:-30}
 [ -x "$build/halvane" ] && [ -f "$build/resources.7z" ] || { echo "no halvane and resources.7z in $build" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+software_rendering
 # The virtual screen holds the largest window whole.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 3840x2160x24" "$0" "$@"
+  xvfb_command 3840x2160
+  exec "${xvfb[@]}" "$0" "$@"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The frame after FROM at FPS: the end of the one-frame capture.
-one_frame=$(awk -v f="$from" -v fps="$fps" 'BEGIN { split(f, p, ":"); ms = p[1] * 60000 + p[2] * 1000 + p[3] + int(1000 / fps) + 1
-  printf "%d:%02d:%03d", ms / 60000, ms / 1000 % 60, ms % 1000 }')
+one_frame=$(clock_after "$from" $((1000 / fps + 1)))
 
 # capture SIZE TO: prints "wall cpu maxrss_kb frames".
 capture() {

@@ -7,6 +7,8 @@
 #   bench/overlays/timedemo.sh build
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib.sh
+source "$here/../../tools/lib.sh"
 build=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,13 +19,12 @@ cp "$build/content/resources/graphics/sky_north.png" "$build/content/resources/g
   "$work/resources/graphics/"
 "$build/tools/trackc/trackc" compile "$here/timeline.txt" "$work/resources/tracks/" >/dev/null
 cd "$work"
-run=()
-[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
-export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1}
+display_command 1280x1024
+software_rendering
 for window in "cleared frame:0:0:0:0:4:0" "textured quad:0:4:0:0:8:0" "HUDEffect:0:8:0:0:12:0" \
   "TextwriterEffect:0:12:0:0:16:0"; do
   IFS=: read -r name m1 s1 ms1 m2 s2 ms2 <<<"$window"
   echo "== $name"
-  SDL_AUDIODRIVER=dummy "${run[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 60 \
+  "${display[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 60 \
     --from "$m1:$s1:$ms1" --to "$m2:$s2:$ms2" | grep -E "^(Frames|Frame time)"
 done

@@ -12,6 +12,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=tools/lib.sh
+source "$here/../../tools/lib.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,19 +25,17 @@ for picture in sky_north hstripes noise broadcast_frame; do
 done
 "$build/tools/trackc/trackc" compile "$here/timeline.txt" "$work/resources/tracks/" >/dev/null
 cd "$work"
-run=()
-[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
-export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+display_command 1280x1024
+software_rendering
 effects=(floor crossfade blend distort laplacian lens pixelate overlay fade)
 rounds=${ROUNDS:-3}
 # One timedemo of a stretch: its median frame time.
 median_of() {
-  "${run[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 30 --from "$1" --to "$2" |
-    sed -nE 's/^Frame time \(ms\): mean [0-9.]+, median ([0-9.]+).*/\1/p'
+  "${display[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 30 --from "$1" --to "$2" | timedemo_median -
 }
 # Processor seconds (user + system) of one timedemo of a stretch.
 cpu_of() {
-  /usr/bin/time -f '%U %S' "${run[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 30 --from "$1" --to "$2" 2>&1 >/dev/null |
+  /usr/bin/time -f '%U %S' "${display[@]}" "$build/halvane" --files --timedemo --size 1280x720 --fps 30 --from "$1" --to "$2" 2>&1 >/dev/null |
     tail -n 1 | awk '{ print $1 + $2 }'
 }
 frames=56

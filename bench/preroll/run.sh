@@ -14,36 +14,34 @@
 # there is no display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib.sh
+source "$here/../../tools/lib.sh"
 build=$(cd "${1:-$here/../../build}" && pwd)
 at=${AT:-1:10:0}
 size=${SIZE:-1280x720}
 fps=${FPS:-30}
 rounds=${ROUNDS:-3}
-run=()
-[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24")
-export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+display_command 1920x1080
+software_rendering
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-
-# M:S:MS plus 100 ms: a range of three frames at 30 fps.
-later() { awk -F: -v ms=100 '{ t = ($1 * 60 + $2) * 1000 + $3 + ms; printf "%d:%d:%d", int(t / 60000), int(t / 1000) % 60, t % 1000 }' <<<"$1"; }
 
 # Wall and processor seconds of one timedemo: "wall cpu".
 timed() {
   local TIMEFORMAT='%R %U %S'
-  { time (cd "$build" && "${run[@]}" ./halvane --timedemo --size "$size" --fps "$fps" --from "$1" --to "$2" \
+  { time (cd "$build" && "${display[@]}" ./halvane --timedemo --size "$size" --fps "$fps" --from "$1" --to "$2" \
     >"$log" 2>&1); } 2>&1 | awk '{ printf "%.2f %.2f", $1, $2 + $3 }'
 }
 
 ratio() { awk -v a="$1" -v b="$2" -v c="$3" 'BEGIN { printf "%.3f", (c - a) / (b - a) }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "pre-roll 0:0:0 to $at against the same frames drawn, $size at $fps fps, $rounds rounds"
 walls=() cpus=()
 for ((i = 1; i <= rounds; ++i)); do
   read -r startWall startCpu <<<"$(timed 0:0:0 0:0:100)"
   read -r drawnWall drawnCpu <<<"$(timed 0:0:0 "$at")"
-  read -r preWall preCpu <<<"$(timed "$at" "$(later "$at")")"
+  # 100 ms: three frames at 30 fps.
+  read -r preWall preCpu <<<"$(timed "$at" "$(clock_after "$at" 100)")"
   grep -q "^Pre-roll: " "$log" || { echo "the last run did not pre-roll:"; cat "$log"; exit 1; }
   walls+=("$(ratio "$startWall" "$drawnWall" "$preWall")")
   cpus+=("$(ratio "$startCpu" "$drawnCpu" "$preCpu")")

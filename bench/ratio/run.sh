@@ -18,6 +18,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=tools/lib.sh
+source "$here/../../tools/lib.sh"
 builds=()
 for dir in "${@:-$root/build}"; do builds+=("$(cd "$dir" && pwd)"); done
 size=${SIZE:-1280x720}
@@ -34,23 +36,19 @@ for picture in sky_north sky_east; do
   cp "${builds[0]}/content/resources/graphics/$picture.png" "$work/floor/resources/graphics/"
 done
 "${builds[0]}/tools/trackc/trackc" compile "$here/timeline.txt" "$work/floor/resources/tracks/" >/dev/null
-run=()
-[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24")
-export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-# The median frame time of a timedemo report.
-median_in() { sed -nE 's/^Frame time \(ms\): mean [0-9.]+, median ([0-9.]+).*/\1/p' "$1"; }
+display_command 1920x1080
+software_rendering
 
 # One timedemo of the floor; prints its median.
 floor() {
-  (cd "$work/floor" && "${run[@]}" "${builds[0]}/halvane" --files --timedemo --size 1280x720 --fps "$fps" \
+  (cd "$work/floor" && "${display[@]}" "${builds[0]}/halvane" --files --timedemo --size 1280x720 --fps "$fps" \
     --from 0:0:0 --to 0:4:0 >"$work/floor.txt")
-  median_in "$work/floor.txt"
+  timedemo_median "$work/floor.txt"
 }
 
 # One timedemo of the whole show of a build into a report file.
 show() {
-  (cd "$1" && "${run[@]}" ./halvane --timedemo --size "$size" --fps "$fps" "${range[@]}" >"$2")
+  (cd "$1" && "${display[@]}" ./halvane --timedemo --size "$size" --fps "$fps" "${range[@]}" >"$2")
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -62,13 +60,13 @@ for i in "${!builds[@]}"; do
   after=$(floor)
   echo "floor: median $after ms"
   base=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }')
-  median=$(median_in "$work/show$i.txt")
+  median=$(timedemo_median "$work/show$i.txt")
   echo "== ${builds[$i]} at $size, $fps fps (floor $base ms)"
   grep -E '^Frame time' "$work/show$i.txt"
   echo "show: median $median ms = $(ratio "$median" "$base") floors (goal 3.0)"
   echo "sections (goal 6.0 floors each):"
-  sed -nE 's/^([0-9:]+-[0-9:]+)  median ([0-9.]+) ms.*/\1 \2/p' "$work/show$i.txt" |
-    while read -r section ms; do
+  timedemo_sections "$work/show$i.txt" |
+    while read -r section ms _; do
       printf '  %s  %7.2f ms  %5s floors\n' "$section" "$ms" "$(ratio "$ms" "$base")"
     done
   before=$after

@@ -20,13 +20,16 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=tools/lib.sh
+source "$here/../../tools/lib.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 from=${FROM:-0:00:000} to=${TO:-0:10:000} fps=${FPS:-30} size=${SIZE:-1280x720}
 rounds=${ROUNDS:-3}
 [ -x "$build/halvane" ] && [ -f "$build/resources.7z" ] || { echo "no halvane and resources.7z in $build" >&2; exit 1; }
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+software_rendering
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+  xvfb_command 1920x1080
+  exec "${xvfb[@]}" "$0" "$@"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,10 +59,8 @@ capture() {
   rm -f "$work/capture.nut"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The frame after FROM at FPS (the one-frame capture's end).
-one_frame=$(awk -v f="$from" -v fps="$fps" 'BEGIN { split(f, p, ":"); ms = p[1] * 60000 + p[2] * 1000 + p[3] + int(1000 / fps) + 1
-  printf "%d:%02d:%03d", ms / 60000, ms / 1000 % 60, ms % 1000 }')
+one_frame=$(clock_after "$from" $((1000 / fps + 1)))
 
 echo "Range $from to $to at $fps fps, $size, $rounds rounds; pieces one after another"
 for ((round = 1; round <= rounds; round++)); do

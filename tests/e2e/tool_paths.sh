@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 root="$work/{x} a/-tree"
 caller="$work/{y} b"
 mkdir -p "$root/tools" "$root/build/tools/trackc" "$root/resources/tracks" "$root/resources/scripts" "$caller"
-cp "$source_root/tools/play.sh" "$source_root/tools/contact-sheet.sh" "$root/tools/"
+cp "$source_root/tools/play.sh" "$source_root/tools/contact-sheet.sh" "$source_root/tools/lib.sh" "$root/tools/"
 printf '#!/usr/bin/env bash\n' > "$root/tools/build.sh"  # the tree counts as built
 
 # The stand-in demo: one line of arguments per run in build/runs, each
