@@ -3,6 +3,7 @@
 // system, so the first remaining argument still names the demoscript.
 #pragma once
 
+#include "core/OptionTable.h"
 #include "dev/sync/SyncProtocol.h"
 
 #include <cstdint>
@@ -66,17 +67,23 @@ public:
     uint16_t syncPort = sync_protocol::defaultPort;
 
 private:
-    bool parseOption(int argc, char** argv, int& i);
+    // The column the usage text's option help starts at.
+    static constexpr size_t helpColumn = 18;
+
+    OptionTable optionTable();
     bool parseSize(const std::string& text);
     bool parseFps(const std::string& text);
     bool parseTime(const std::string& option, const std::string& text, uint32_t& ms);
     bool parseBeatRows(const std::string& text);
     bool parseSyncAddress(const std::string& text);
+    // The capture's file or directory: a name, and not one of a video
+    // container the capture does not write.
+    bool parseCapture(const std::string& value);
+    bool parseChart(const std::string& value);
+    bool takeListedClass(const std::string& value);
     bool checkRangeOptions();
     bool checkDevOptions();
     bool checkScriptName();
-    bool takeListedClass(int argc, char** argv, int& i);
-    bool takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value);
 
     std::vector<std::string> remaining;
     std::vector<char*> remainingPointers;

@@ -1,9 +1,13 @@
 // DevKeys: what the keys of the development mode do, as plain arithmetic the
-// tests can drive without a window. The keys themselves are listed in the
-// README ("The development mode").
+// tests can drive without a window. One table holds the keys: the commands,
+// the usage text's key list and the log's come from it; the README's list
+// ("The development mode") is checked against it by a test.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 enum class DevAction {
     None,
@@ -23,12 +27,34 @@ struct DevCommand {
     int32_t rows = 0;
 };
 
+struct DevKey {
+    int symbol;        // SDL key symbol
+    const char* name;  // as the log and the README name the key
+    DevAction action;
+    int32_t beats;  // for Seek: beats one press moves, negative for back
+    // The key list's line this key starts: its label and what it does. Null
+    // for the forward key of a seek pair, which shares the line above.
+    const char* label;
+    const char* help;
+};
+
 namespace dev_keys {
 
 constexpr int32_t beatsPerBar = 4;
 
+// Every key, in the order the key lists show them.
+std::span<const DevKey> keys();
+
 // The command of an SDL key symbol; a beat is beatRows rows.
 DevCommand command(int key, int32_t beatRows);
+
+// A text per line of the key list: the names of its keys joined by between
+// ("Left / Right").
+std::vector<std::string> lineNames(const std::string& between);
+
+// The usage text's key list: a line per key list line, the label in a
+// column of 16 after two blanks, then the help.
+std::string usageList();
 
 // The first millisecond the clock reads as this row, saturated to the
 // clock's range. A row is not a whole number of milliseconds at every rate,
