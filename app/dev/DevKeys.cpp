@@ -10,6 +10,18 @@ namespace dev_keys {
 
 namespace {
 
+struct DevKey {
+    int symbol;        // SDL key symbol
+    const char* name;  // as the log and the README name the key
+    DevAction action;
+    int32_t beats;     // for Seek: beats one press moves, negative for back
+    // The key list's line this key starts: its label and what it does. Null
+    // for the forward key of a seek pair, which shares the line above.
+    const char* label;
+    const char* help;
+};
+
+// Every key, in the order the key lists show them.
 const DevKey table[] = {
     {SDLK_SPACE, "Space", DevAction::TogglePause, 0, "Space", "pause / resume"},
     {SDLK_LEFT, "Left", DevAction::Seek, -1, "Left / Right", "one beat back / forward"},
@@ -29,10 +41,6 @@ const DevKey table[] = {
 constexpr size_t labelColumn = 16;
 
 }  // namespace
-
-std::span<const DevKey> keys() {
-    return table;
-}
 
 DevCommand command(int key, int32_t beatRows) {
     for (const DevKey& entry : table)

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -27,23 +26,9 @@ struct DevCommand {
     int32_t rows = 0;
 };
 
-struct DevKey {
-    int symbol;        // SDL key symbol
-    const char* name;  // as the log and the README name the key
-    DevAction action;
-    int32_t beats;  // for Seek: beats one press moves, negative for back
-    // The key list's line this key starts: its label and what it does. Null
-    // for the forward key of a seek pair, which shares the line above.
-    const char* label;
-    const char* help;
-};
-
 namespace dev_keys {
 
 constexpr int32_t beatsPerBar = 4;
-
-// Every key, in the order the key lists show them.
-std::span<const DevKey> keys();
 
 // The command of an SDL key symbol; a beat is beatRows rows.
 DevCommand command(int key, int32_t beatRows);
