@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "EffectCatalogue.h"
+#include "core/OptionTable.h"
+#include "dev/DevKeys.h"
 #include "time/DemoTime.h"
 
 #include <algorithm>
@@ -14,15 +16,6 @@ bool isDigits(const std::string& text, size_t maxLength) {
 }
 
 }  // namespace
-
-bool CommandLine::takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value) {
-    if (i + 1 >= argc) {
-        error = "Option " + option + " needs a value";
-        return false;
-    }
-    value = argv[++i];
-    return true;
-}
 
 bool CommandLine::parseSize(const std::string& text) {
     const size_t cross = text.find('x');
@@ -93,87 +86,40 @@ bool CommandLine::parseTime(const std::string& option, const std::string& text, 
     return false;
 }
 
-bool CommandLine::parseCapture(const std::string& value) {
-    if (value.empty()) {
-        error = "Option --capture needs a file or directory name";
-        return false;
-    }
-    if (capturePath.assign(value)) return true;
-    error = capturePath.getError();
-    return false;
-}
-
-// The class name is optional: the next argument, unless it is an option.
-bool CommandLine::takeListedClass(int argc, char** argv, int& i) {
+// The class to list: a registered one.
+bool CommandLine::takeListedClass(const std::string& value) {
     listEffects = true;
-    if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) return true;
-    listedClass = argv[++i];
+    listedClass = value;
     if (EffectCatalogue::find(listedClass)) return true;
     error = EffectCatalogue::unknownClass(listedClass);
     return false;
 }
 
-bool CommandLine::parseOption(int argc, char** argv, int& i) {
-    const std::string argument = argv[i];
-    std::string value;
-    if (argument == "--help") {
-        help = true;
-    } else if (argument == "--list-effects") {
-        return takeListedClass(argc, argv, i);
-    } else if (argument == "--files") {
-        files = true;
-    } else if (argument == "--no-launcher") {
-        noLauncher = true;
-    } else if (argument == "--windowed") {
-        windowed = true;
-    } else if (argument == "--overwrite") {
-        overwrite = true;
-    } else if (argument == "--timedemo") {
-        timedemo = true;
-    } else if (argument == "--size") {
-        return takeValue(argc, argv, i, argument, value) && parseSize(value);
-    } else if (argument == "--fps") {
-        return takeValue(argc, argv, i, argument, value) && parseFps(value);
-    } else if (argument == "--from") {
-        hasFrom = true;
-        return takeValue(argc, argv, i, argument, value) && parseTime(argument, value, from);
-    } else if (argument == "--to") {
-        hasTo = true;
-        return takeValue(argc, argv, i, argument, value) && parseTime(argument, value, to);
-    } else if (argument == "--no-preroll") {
-        preRoll = false;
-    } else if (argument == "--verbose") {
-        verbose = true;
-    } else if (argument == "--dev") {
-        dev = true;
-    } else if (argument == "--beat-rows") {
-        return takeValue(argc, argv, i, argument, value) && parseBeatRows(value);
-    } else if (argument == "--sync") {
-        dev = true;
-        return takeValue(argc, argv, i, argument, value) && parseSyncAddress(value);
-    } else if (argument == "--chart") {
-        if (!takeValue(argc, argv, i, argument, chartPath)) return false;
-        if (chartPath.empty()) {
-            error = "Option --chart needs a file name";
-            return false;
-        }
-    } else if (argument == "--capture") {
-        return takeValue(argc, argv, i, argument, value) && parseCapture(value);
-    } else {
-        error = "Unknown option '" + argument + "' (see --help)";
+bool CommandLine::parseChart(const std::string& value) {
+    chartPath = value;
+    if (!chartPath.empty()) return true;
+    error = "Option --chart needs a file name";
+    return false;
+}
+
+bool CommandLine::parseCapture(const std::string& value) {
+    if (value.empty()) {
+        error = "Option --capture needs a file or directory name";
         return false;
     }
-    return true;
+    if (captureTarget.assign(value)) return true;
+    error = captureTarget.getError();
+    return false;
 }
 
 // Rendering a range needs no launcher and a window of a known size; the range
 // options mean nothing without it.
 bool CommandLine::checkRangeOptions() {
-    if (!capturePath.empty() && timedemo) {
+    if (!captureTarget.empty() && timedemo) {
         error = "Options --capture and --timedemo cannot be combined";
         return false;
     }
-    if (overwrite && capturePath.empty()) {
+    if (overwrite && captureTarget.empty()) {
         error = "Option --overwrite needs --capture";
         return false;
     }
@@ -239,16 +185,103 @@ bool CommandLine::checkScriptName() {
     return false;
 }
 
+// The options in the order the usage text lists them. The parse functions
+// write error, which is also where the table's own messages go.
+OptionTable CommandLine::optionTable() {
+    OptionTable table(
+        {.otherWord =
+             [this](const std::string& word, std::string& message) {
+                 if (word.rfind("--", 0) == 0) {
+                     message = "Unknown option '" + word + "' (see --help)";
+                     return false;
+                 }
+                 remaining.push_back(word);
+                 return true;
+             },
+         .missingValue = [](const OptionTable::Option& option) { return "Option " + option.name + " needs a value"; }});
+    const auto set = [](bool& flag, bool value) {
+        return [&flag, value](const std::string&, std::string&) {
+            flag = value;
+            return true;
+        };
+    };
+    const auto call = [this](bool (CommandLine::*parseValue)(const std::string&)) {
+        return [this, parseValue](const std::string& value, std::string&) { return (this->*parseValue)(value); };
+    };
+    table.add("--files", "", "read resources from the working directory instead of resources.7z", set(files, true));
+    table.add("--no-launcher", "", "skip the launcher dialog", set(noLauncher, true));
+    table.add("--size", "WxH",
+              "window or screen size without the launcher (default: the script's screen block;\n"
+              "1280x720 with --capture and --timedemo)",
+              call(&CommandLine::parseSize));
+    table.add("--windowed", "",
+              "open a window instead of a fullscreen mode (with --no-launcher; the launcher\n"
+              "ignores it, its own Fullscreen choice decides)",
+              set(windowed, true));
+    table.add("--capture", "PATH",
+              "render the demo frame by frame to a video (PATH ending .mp4, .mkv or .webm,\n"
+              "or .nut for lossless, with the music; needs ffmpeg) or else to a directory of\n"
+              "numbered PNG frames (one that holds no frames yet)",
+              call(&CommandLine::parseCapture));
+    table.add("--overwrite", "",
+              "with --capture: replace a video file already at PATH (without it, an existing\n"
+              "file is refused; a link there is replaced, never written through)",
+              set(overwrite, true));
+    table.add("--timedemo", "", "render the demo as fast as possible and print frame time statistics",
+              set(timedemo, true));
+    table.add("--chart", "FILE", "with --timedemo: also draw the frame times as a chart (SVG) into FILE",
+              call(&CommandLine::parseChart));
+    table.add("--fps", "N", "frames per second of --capture and --timedemo (default 60)", call(&CommandLine::parseFps));
+    table.add("--from", "M:S:MS",
+              "demo time of the first frame (default: the script's start); frames show the\n"
+              "script's start + k x 1000 / fps ms, so a time between two moves to the next",
+              [this](const std::string& value, std::string&) {
+                  hasFrom = true;
+                  return parseTime("--from", value, from);
+              });
+    table.add("--to", "M:S:MS", "demo time where rendering ends (default: the script's stop)",
+              [this](const std::string& value, std::string&) {
+                  hasTo = true;
+                  return parseTime("--to", value, to);
+              });
+    table.add("--no-preroll", "",
+              "start drawing at --from: quicker, but the effects start afresh there, so frames\n"
+              "can differ from a run from the start (by default the frames before --from are\n"
+              "drawn first, unwritten)",
+              set(preRoll, false));
+    table.add("--dev", "",
+              "development mode: a window, resources from the working directory (as --files),\n"
+              "shaders and the timeline text (timeline.txt in the script's tracks directory)\n"
+              "reloaded when they change; keys:\n" +
+                  dev_keys::usageList() +
+                  "the window caption shows the time, the row and the frames per second; the\n"
+                  "demo holds at its end (the stop or the song's end) instead of ending",
+              set(dev, true));
+    table.add("--beat-rows", "N",
+              "rows of one beat for the seek keys (default: half a second of rows, 10 at rowrate 20)",
+              call(&CommandLine::parseBeatRows));
+    table.add("--sync", "HOST[:PORT]", "development mode following a sync-tracker editor (default port 1338)",
+              [this](const std::string& value, std::string&) {
+                  dev = true;
+                  return parseSyncAddress(value);
+              });
+    table.add("--verbose", "", "extra log lines while loading, the resource report at shutdown", set(verbose, true));
+    table.add({.name = "--list-effects",
+               .placeholder = "[CLASS]",
+               .help = "print what each effect class (or CLASS) takes: its parameters, tracks and\n"
+                       "the resources it looks up by fixed name, in Markdown (docs/effects.md); with --files\n"
+                       "the definition files come from the working directory",
+               .action = call(&CommandLine::takeListedClass),
+               .withoutValue = [this] { listEffects = true; }});
+    table.add("--help", "", "show this text", set(help, true));
+    return table;
+}
+
 bool CommandLine::parse(int argc, char** argv) {
     remaining.clear();
-    for (int i = 0; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (i == 0 || argument.rfind("--", 0) != 0) {
-            remaining.push_back(argument);
-        } else if (!parseOption(argc, argv, i)) {
-            return false;
-        }
-    }
+    if (argc > 0) remaining.push_back(argv[0]);
+    const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+    if (!optionTable().parse(words, error)) return false;
     if (!checkRangeOptions() || !checkDevOptions() || !checkScriptName()) return false;
     remainingPointers.clear();
     for (std::string& argument : remaining) remainingPointers.push_back(argument.data());
@@ -260,49 +293,8 @@ std::string CommandLine::usage() {
     return "Usage: halvane [options] [demoscript]\n"
            "Plays the demo. The demoscript is read from resources/scripts/ (default demoscript.txt).\n"
            "\n"
-           "Options:\n"
-           "  --files         read resources from the working directory instead of resources.7z\n"
-           "  --no-launcher   skip the launcher dialog\n"
-           "  --size WxH      window or screen size without the launcher (default: the script's screen block;\n"
-           "                  1280x720 with --capture and --timedemo)\n"
-           "  --windowed      open a window instead of a fullscreen mode (with --no-launcher; the launcher\n"
-           "                  ignores it, its own Fullscreen choice decides)\n"
-           "  --capture PATH  render the demo frame by frame to a video (PATH ending .mp4, .mkv or .webm,\n"
-           "                  or .nut for lossless, with the music; needs ffmpeg) or else to a directory of\n"
-           "                  numbered PNG frames (one that holds no frames yet)\n"
-           "  --overwrite     with --capture: replace a video file already at PATH (without it, an existing\n"
-           "                  file is refused; a link there is replaced, never written through)\n"
-           "  --timedemo      render the demo as fast as possible and print frame time statistics\n"
-           "  --chart FILE    with --timedemo: also draw the frame times as a chart (SVG) into FILE\n"
-           "  --fps N         frames per second of --capture and --timedemo (default 60)\n"
-           "  --from M:S:MS   demo time of the first frame (default: the script's start); frames show the\n"
-           "                  script's start + k x 1000 / fps ms, so a time between two moves to the next\n"
-           "  --to M:S:MS     demo time where rendering ends (default: the script's stop)\n"
-           "  --no-preroll    start drawing at --from: quicker, but the effects start afresh there, so frames\n"
-           "                  can differ from a run from the start (by default the frames before --from are\n"
-           "                  drawn first, unwritten)\n"
-           "  --dev           development mode: a window, resources from the working directory (as --files),\n"
-           "                  shaders and the timeline text (timeline.txt in the script's tracks directory)\n"
-           "                  reloaded when they change; keys:\n"
-           "                    Space           pause / resume\n"
-           "                    Left / Right    one beat back / forward\n"
-           "                    PageUp / Down   one bar (4 beats) back / forward\n"
-           "                    Home            back to the script's start\n"
-           "                    R               rebuild every shader program\n"
-           "                    E               reset every effect\n"
-           "                    V               print the resource report\n"
-           "                    P               write pack.sh (packs the script's resources with 7zz)\n"
-           "                    S               save the editor's keys into the timeline text\n"
-           "                    Escape          quit\n"
-           "                  the window caption shows the time, the row and the frames per second; the\n"
-           "                  demo holds at its end (the stop or the song's end) instead of ending\n"
-           "  --beat-rows N   rows of one beat for the seek keys (default: half a second of rows, 10 at rowrate 20)\n"
-           "  --sync HOST[:PORT]  development mode following a sync-tracker editor (default port 1338)\n"
-           "  --verbose       extra log lines while loading, the resource report at shutdown\n"
-           "  --list-effects [CLASS]  print what each effect class (or CLASS) takes: its parameters, tracks and\n"
-           "                  the resources it looks up by fixed name, in Markdown (docs/effects.md); with --files\n"
-           "                  the definition files come from the working directory\n"
-           "  --help          show this text\n"
+           "Options:\n" +
+           CommandLine().optionTable().usage(helpColumn) +
            "\n"
            "Exit status: 0 when the demo reached its end, Escape or \"Halt!\"; 1 when the start-up failed or a\n"
            "capture could not be written; 2 for a bad command line; 128 + N when signal N ended the run\n"

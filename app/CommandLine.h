@@ -4,6 +4,7 @@
 #pragma once
 
 #include "capture/CaptureTarget.h"
+#include "core/OptionTable.h"
 #include "dev/sync/SyncProtocol.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     char** remainingArguments() { return remainingPointers.data(); }
 
     // Rendering a range frame by frame: a capture or the timedemo.
-    bool rendersRange() const { return !capturePath.empty() || timedemo; }
+    bool rendersRange() const { return !captureTarget.empty() || timedemo; }
 
     bool help = false;
     // Print what the effect classes take (all of them, or listedClass) and quit.
@@ -39,7 +40,7 @@ public:
     int width = 0;
     int height = 0;
     // A video or a directory of frames; empty without --capture.
-    CaptureTarget capturePath;
+    CaptureTarget captureTarget;
     // A video capture replaces a file already at its path.
     bool overwrite = false;
     bool timedemo = false;
@@ -68,18 +69,23 @@ public:
     uint16_t syncPort = sync_protocol::defaultPort;
 
 private:
-    bool parseOption(int argc, char** argv, int& i);
+    // The column the usage text's option help starts at.
+    static constexpr size_t helpColumn = 18;
+
+    OptionTable optionTable();
     bool parseSize(const std::string& text);
     bool parseFps(const std::string& text);
-    bool parseCapture(const std::string& value);
     bool parseTime(const std::string& option, const std::string& text, uint32_t& ms);
     bool parseBeatRows(const std::string& text);
     bool parseSyncAddress(const std::string& text);
+    // The capture's file or directory: a name, and not one of a video
+    // container the capture does not write.
+    bool parseCapture(const std::string& value);
+    bool parseChart(const std::string& value);
+    bool takeListedClass(const std::string& value);
     bool checkRangeOptions();
     bool checkDevOptions();
     bool checkScriptName();
-    bool takeListedClass(int argc, char** argv, int& i);
-    bool takeValue(int argc, char** argv, int& i, const std::string& option, std::string& value);
 
     std::vector<std::string> remaining;
     std::vector<char*> remainingPointers;

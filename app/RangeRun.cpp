@@ -37,8 +37,8 @@ RangeRun::RangeRun(const CommandLine& options) : options(options) {}
 RangeRun::~RangeRun() = default;
 
 bool RangeRun::prepare() {
-    if (options.capturePath.empty()) return true;
-    capture = std::make_unique<FrameCapture>(options.capturePath, options.overwrite);
+    if (options.captureTarget.empty()) return true;
+    capture = std::make_unique<FrameCapture>(options.captureTarget, options.overwrite);
     if (capture->prepare(options.width, options.height)) return true;
     error = capture->getError();
     return false;

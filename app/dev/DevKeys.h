@@ -1,9 +1,12 @@
 // DevKeys: what the keys of the development mode do, as plain arithmetic the
-// tests can drive without a window. The keys themselves are listed in the
-// README ("The development mode").
+// tests can drive without a window. One table holds the keys: the commands,
+// the usage text's key list and the log's come from it; the README's list
+// ("The development mode") is checked against it by a test.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum class DevAction {
     None,
@@ -29,6 +32,14 @@ constexpr int32_t beatsPerBar = 4;
 
 // The command of an SDL key symbol; a beat is beatRows rows.
 DevCommand command(int key, int32_t beatRows);
+
+// A text per line of the key list: the names of its keys joined by between
+// ("Left / Right").
+std::vector<std::string> lineNames(const std::string& between);
+
+// The usage text's key list: a line per key list line, the label in a
+// column of 16 after two blanks, then the help.
+std::string usageList();
 
 // The first millisecond the clock reads as this row, saturated to the
 // clock's range. A row is not a whole number of milliseconds at every rate,

@@ -61,8 +61,9 @@ void DevMode::attach() {
     demosys.setFrameStartHook([this] { onFrameStart(); });
     demosys.setKeyHook([this](int key) { onKey(key); });
     demosys.setHoldAt(endTime());
-    Log() << "[Development mode] one beat = " << beatRows << " rows; keys: Space, Left/Right, PageUp/PageDown, "
-          << "Home, R, E, V, P, S, Escape";
+    std::string keyNames;
+    for (const std::string& line : dev_keys::lineNames("/")) keyNames += (keyNames.empty() ? "" : ", ") + line;
+    Log() << "[Development mode] one beat = " << beatRows << " rows; keys: " << keyNames;
     // The start-up runs the clock only for a script that plays music.
     if (VKNDemosys::systemBlock("sound").get("play") != "1")
         Log() << "The script plays no music, so the demo starts paused: Space runs the clock";

@@ -144,7 +144,7 @@ TEST(CommandLine, RangeOptionsAreReadAsMillisecondsAndFramesPerSecond) {
     Arguments args({"halvane", "--capture", "out dir", "--fps", "25", "--from", "1:05:250", "--to", "0:75:1500", "intro.txt"});
     CommandLine options;
     ASSERT_TRUE(options.parse(args.count(), args.vector())) << options.getError();
-    EXPECT_EQ(options.capturePath.getPath(), "out dir");
+    EXPECT_EQ(options.captureTarget.getPath(), "out dir");
     EXPECT_EQ(options.fps, 25u);
     EXPECT_TRUE(options.hasFrom && options.hasTo);
     EXPECT_EQ(options.from, 65250u);

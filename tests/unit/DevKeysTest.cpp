@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(DevKeys, KeysAndTheirSteps) {
@@ -25,6 +30,39 @@ TEST(DevKeys, KeysAndTheirSteps) {
         EXPECT_EQ(command.rows, c.rows) << c.key;
     }
     EXPECT_EQ(dev_keys::command(SDLK_PAGEDOWN, 6).rows, 24) << "a bar is four beats of any size";
+}
+
+// The log line and the usage text's key list name the keys of the table.
+TEST(DevKeys, TheKeyListsComeFromTheTable) {
+    std::string names;
+    for (const std::string& line : dev_keys::lineNames("/")) names += (names.empty() ? "" : ", ") + line;
+    EXPECT_EQ(names, "Space, Left/Right, PageUp/PageDown, Home, R, E, V, P, S, Escape");
+    const std::string usage = dev_keys::usageList();
+    EXPECT_EQ(usage.substr(0, usage.find('\n', usage.find('\n') + 1) + 1),
+              "  Space           pause / resume\n  Left / Right    one beat back / forward\n");
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 10);
+}
+
+// The README lists the keys by hand, in a table of its own words: it names
+// the same keys as the table, each once.
+TEST(DevKeys, TheReadmeListsEveryKey) {
+    std::ifstream readme(README_PATH);
+    ASSERT_TRUE(readme) << README_PATH;
+    std::vector<std::string> listed;
+    bool inList = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| key | what it does |") {
+            inList = true;
+        } else if (inList && line.rfind("| ", 0) == 0) {
+            listed.push_back(line.substr(2, line.find(" |", 2) - 2));
+        } else if (inList && line.rfind("|---", 0) != 0) {
+            break;
+        }
+    }
+    std::vector<std::string> keys = dev_keys::lineNames(" / ");
+    std::sort(listed.begin(), listed.end());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(listed, keys);
 }
 
 TEST(DevKeys, SeekTargets) {

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"a.obj", "--size", "10x10"}, "bad value '10x10' for --size"},
                     BadLine{{"a.obj", "--frames", "-3"}, "bad value '-3' for --frames"},
                     BadLine{{"a.obj", "--distance", "0"}, "bad value '0' for --distance"},
-                    BadLine{{"a.obj", "--zoom", "2"}, "unknown option --zoom"}));
+                    BadLine{{"a.obj", "--zoom", "2"}, "unknown option --zoom"},
+                    BadLine{{"a.obj", "--zoom"}, "unknown option --zoom"}));
 
 }  // namespace

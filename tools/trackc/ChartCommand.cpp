@@ -4,6 +4,7 @@
 #include "SongLoudness.h"
 #include "TimelineChart.h"
 
+#include "core/OptionTable.h"
 #include "time/SoundData.h"
 #include "time/TimelineParser.h"
 #include "time/TrackContainer.h"
@@ -30,25 +31,26 @@ int ChartCommand::failure(const std::string& message) const {
     return 1;
 }
 
+// Every word that is no option is a path; a refused or missing value is
+// told as what the option takes.
 bool ChartCommand::parseArguments(const std::vector<std::string>& arguments) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& word = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (word == "--bpm") {
-            if (!hasValue || !parseBpm(arguments[++i], bpm)) {
-                error = "--bpm takes a tempo from 1 to 999 beats a minute";
-                return false;
-            }
-        } else if (word == "--music") {
-            if (!hasValue || arguments[i + 1].empty()) {
-                error = "--music takes the song's file name";
-                return false;
-            }
-            musicPath = arguments[++i];
-        } else {
-            paths.push_back(word);
-        }
-    }
+    const auto takes = [](const OptionTable::Option& option) { return option.name + " takes " + option.help; };
+    OptionTable table(
+        {.otherWord =
+             [this](const std::string& word, std::string&) {
+                 paths.push_back(word);
+                 return true;
+             },
+         .missingValue = takes,
+         .refusedValue = [takes](const OptionTable::Option& option, const std::string&) { return takes(option); },
+         .emptyIsMissing = true});
+    table.add("--bpm", "N", "a tempo from 1 to 999 beats a minute",
+              [this](const std::string& value, std::string&) { return parseBpm(value, bpm); });
+    table.add("--music", "FILE", "the song's file name", [this](const std::string& value, std::string&) {
+        musicPath = value;
+        return true;
+    });
+    if (!table.parse(arguments, error)) return false;
     if (paths.size() != 3) error = "chart takes a timeline, a demoscript and the chart's file name";
     return paths.size() == 3;
 }

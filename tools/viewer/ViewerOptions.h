@@ -26,5 +26,5 @@ struct ViewerOptions {
     // False with a message when the command line is wrong. --help or -h
     // anywhere sets help and needs nothing else.
     static bool parse(const std::vector<std::string>& args, ViewerOptions& options, std::string& message);
-    static const char* usage();
+    static std::string usage();
 };
