@@ -5,7 +5,6 @@
 #include "resources/DataShaderPool.h"
 #include "resources/Texture.h"
 #include "script/ParameterGroup.h"
-#include "time/TrackInterpolate.h"
 
 #include <GL/glew.h>
 
