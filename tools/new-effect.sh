@@ -75,7 +75,6 @@ fill "$header_tmp" <<'EOF'
 #include <memory>
 
 class Texture;
-class TrackInterpolate;
 
 class @NAME@ : public Effect {
 public:
@@ -89,14 +88,13 @@ private:
     // In declaration order; each names the track of the same index in trackNames.
     enum TrackIndex { Alpha, PosX, PosY, Size, TrackCount };
 
-    float sample(TrackIndex index, int32_t time) const;
     void beginState() const;
     void drawSquare(float x, float y, float half) const;
     void endState() const;
 
     Texture* texture = nullptr;
     std::array<float, 3> tint{1.0f, 1.0f, 1.0f};
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
 };
 EOF
 
@@ -131,8 +129,6 @@ void @NAME@::init() {
             toFloat(parameterGroup->get("blue"))};
     bindTrackTable(trackNames, tracks);
 }
-
-float @NAME@::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
 
 // Device coordinates, blended by the colour's alpha, the picture modulated
 // by the colour; glPopAttrib and DeviceSpace::end put everything back.
@@ -169,11 +165,11 @@ void @NAME@::endState() const {
 }
 
 void @NAME@::draw(int32_t time, int32_t) {
-    const float alpha = sample(Alpha, time);
+    const float alpha = tracks.sample(Alpha, time);
     if (!texture || !(alpha > 0.0f)) return;
     beginState();
     glColor4f(tint[0], tint[1], tint[2], alpha);
-    drawSquare(sample(PosX, time), sample(PosY, time), 0.5f + sample(Size, time));
+    drawSquare(tracks.sample(PosX, time), tracks.sample(PosY, time), 0.5f + tracks.sample(Size, time));
     endState();
 }
 EOF

@@ -10,7 +10,6 @@
 #include "resources/DataTexturePool.h"
 #include "scene/Scene.h"
 #include "script/ParameterGroup.h"
-#include "time/TrackInterpolate.h"
 #include "time/TrackSet.h"
 
 void Effect::preDraw(int32_t) {}
@@ -107,8 +106,4 @@ Effect* Effect::otherInstance(const std::string& name) const {
 ShaderInstance* Effect::cachedShaderInstance(const std::string& name) {
     const ShaderCache* cache = ShaderCache::current();
     return cache ? cache->find(name) : nullptr;
-}
-
-float Effect::sample(const TrackInterpolate* track, int32_t time) {
-    return track ? track->getValue(static_cast<uint32_t>(time)) : 0.0f;
 }

@@ -5,9 +5,36 @@
 // set, calls init once and then, while its start/stop track is active,
 // preDraw / draw / postDraw every frame. A method call the script writes
 // in the effect block reaches callMethod right after init.
+//
+// A minimal effect: its tracks are an enum and a names array in the same
+// order, declared by declareTracks, bound at init and sampled by index (a
+// track the timeline lacks reads 0). docs/writing-an-effect.md walks
+// through a whole one, tools/new-effect.sh writes it.
+//
+//     class GlowEffect : public Effect {
+//     public:
+//         void draw(int32_t time, int32_t delta) override;
+//         void init() override;
+//         std::unique_ptr<Effect> clone() const override;
+//         void declareTracks() override;
+//
+//     private:
+//         enum TrackIndex { Radius, Strength, TrackCount };
+//         TrackTable<TrackCount> tracks;
+//     };
+//
+//     const char* const trackNames[] = {"radius", "strength"};
+//
+//     std::unique_ptr<Effect> GlowEffect::clone() const { return std::make_unique<GlowEffect>(); }
+//     void GlowEffect::declareTracks() { declareTrackTable(trackNames); }
+//     void GlowEffect::init() { bindTrackTable(trackNames, tracks); }
+//     void GlowEffect::draw(int32_t time, int32_t) {
+//         drawHalo(tracks.sample(Radius, time), tracks.sample(Strength, time));
+//     }
 #pragma once
 
-#include <array>
+#include "core/TrackTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,7 +49,6 @@ class Shader;
 class ShaderInstance;
 class Texture;
 class TrackSet;
-class TrackInterpolate;
 
 class Effect {
 public:
@@ -99,34 +125,16 @@ protected:
     T* findShaderInstance(const std::string& name, Missing missing, const char* kind = "shader instance") const {
         return reported(dynamic_cast<T*>(cachedShaderInstance(name)), kind, name, missing);
     }
-    // A track the effect could not get reads as one without keys: 0.
-    static float sample(const TrackInterpolate* track, int32_t time);
-
-    // An effect's tracks as one table, in the order the effect declares
-    // them: either names indexed by the effect's track enum, bound to an
-    // array of the same size, or names with the member that holds each.
-    // declareTracks declares the table, init binds it.
-    template <class E>
-    struct TrackBinding {
-        const char* name;
-        TrackInterpolate* E::*track;
-    };
+    // An effect's tracks: names in the order the effect declares them, the
+    // same order as its track enum. declareTracks declares the names, init
+    // binds each to the table slot of its index.
     template <std::size_t N>
     void declareTrackTable(const char* const (&names)[N]) {
         for (const char* name : names) declareTrack(name);
     }
-    template <class E, std::size_t N>
-    void declareTrackTable(const TrackBinding<E> (&table)[N]) {
-        for (const TrackBinding<E>& binding : table) declareTrack(binding.name);
-    }
     template <std::size_t N>
-    void bindTrackTable(const char* const (&names)[N], std::array<TrackInterpolate*, N>& tracks) const {
-        for (std::size_t i = 0; i < N; ++i) tracks[i] = getTrack(names[i]);
-    }
-    template <class E, std::size_t N>
-    void bindTrackTable(const TrackBinding<E> (&table)[N]) {
-        E& effect = static_cast<E&>(*this);
-        for (const TrackBinding<E>& binding : table) effect.*binding.track = getTrack(binding.name);
+    void bindTrackTable(const char* const (&names)[N], TrackTable<N>& tracks) const {
+        for (std::size_t i = 0; i < N; ++i) tracks.bind(i, getTrack(names[i]));
     }
 
     ParameterGroup* parameterGroup = nullptr;

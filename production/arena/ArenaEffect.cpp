@@ -63,8 +63,6 @@ void ArenaEffect::reset() {}
 
 void ArenaEffect::musicEvent() {}
 
-float ArenaEffect::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
-
 float ArenaEffect::hoverScreenOffsetV(int32_t time) {
     const uint32_t frame = static_cast<uint32_t>(time) / screenFrameMs % screenFrames;
     return -static_cast<float>(frame) * screenFrameHeight;
@@ -208,13 +206,13 @@ SceneNode* ArenaEffect::riderNode(ArenaCameraTable::Rider rider) const {
 
 // Multiplies the chosen camera onto the frame's model-view matrix.
 void ArenaEffect::applyCamera(int32_t time) const {
-    const ArenaCameraTable::Shot shot = ArenaCameraTable::select(sample(CamIndex, time));
+    const ArenaCameraTable::Shot shot = ArenaCameraTable::select(tracks.sample(CamIndex, time));
     if (shot.kind == ArenaCameraTable::Kind::SceneCamera) {
-        if (const Camera* camera = cameras[shot.camera]) camera->viewFromAnimation(sample(CamAnim, time));
+        if (const Camera* camera = cameras[shot.camera]) camera->viewFromAnimation(tracks.sample(CamAnim, time));
     } else if (shot.kind == ArenaCameraTable::Kind::Attached) {
         if (const SceneNode* node = riderNode(shot.rider)) {
-            Camera::viewFromNode(*node, {sample(CamPX, time), sample(CamPY, time), sample(CamPZ, time)},
-                                 {sample(CamRX, time), sample(CamRY, time), sample(CamRZ, time)});
+            Camera::viewFromNode(*node, {tracks.sample(CamPX, time), tracks.sample(CamPY, time), tracks.sample(CamPZ, time)},
+                                 {tracks.sample(CamRX, time), tracks.sample(CamRY, time), tracks.sample(CamRZ, time)});
         }
     }
 }
@@ -222,7 +220,7 @@ void ArenaEffect::applyCamera(int32_t time) const {
 void ArenaEffect::drawFlag(const SceneNode* pole, int32_t time) const {
     if (!pole || !flagShader || !shieldDecal) return;
     const Vec3 p = pole->currentTranslation();
-    const float wave = sample(FlagsWave, time);
+    const float wave = tracks.sample(FlagsWave, time);
     glPushMatrix();
     glDisable(GL_CULL_FACE);
     glTranslatef(p.x, p.y, p.z);
@@ -284,7 +282,7 @@ void ArenaEffect::drawJets(int32_t time) const {
 void ArenaEffect::drawJetPlumes(int32_t time) const {
     if (!streamShader || !particleTexture) return;
     const Matrix4& lead = jets[0]->getCurrentMatrix();
-    const float alpha = sample(JetAlpha, time);
+    const float alpha = tracks.sample(JetAlpha, time);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
     for (const SceneNode* jet : jets) {
@@ -310,10 +308,10 @@ void ArenaEffect::draw(int32_t time, int32_t delta) {
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    const float jetAnimation = sample(JetAnim, time);
-    const float balloonAnimation = sample(ZeppAnim, time);
+    const float jetAnimation = tracks.sample(JetAnim, time);
+    const float balloonAnimation = tracks.sample(ZeppAnim, time);
     balloonTime = balloonAnimation;
-    screenTime = std::fmod(sample(HoverAnim, time) / 300.0f, 10.0f);
+    screenTime = std::fmod(tracks.sample(HoverAnim, time) / 300.0f, 10.0f);
     jetTime = jetAnimation;
     arenaScene->updateTransforms(0.0f);
     updateMeters();
@@ -324,6 +322,6 @@ void ArenaEffect::draw(int32_t time, int32_t delta) {
     if (bomber) bomber->draw(time, delta);
     if (balloonAnimation != 0.0f && balloon) balloon->drawTree(balloonAnimation, true, SceneNode::Solid, false);
     drawEnginePlumes(time);
-    jetParticles->setPointSize(sample(JetPSize, time));
+    jetParticles->setPointSize(tracks.sample(JetPSize, time));
     if (jetAnimation > 0.0f) drawJets(time);
 }

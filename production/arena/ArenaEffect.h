@@ -68,7 +68,6 @@ private:
     };
     static constexpr int jetCount = 5;
 
-    float sample(TrackIndex index, int32_t time) const;
     void findEffects();
     void findShaderInstances();
     void findFlagResources();
@@ -103,7 +102,7 @@ private:
     SceneNode* flagPole1 = nullptr;
     SceneNode* flagPole2 = nullptr;
     std::array<Camera*, 14> cameras{};
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
     float balloonTime = 0.0f;
     float screenTime = 0.0f;
     float jetTime = 0.0f;

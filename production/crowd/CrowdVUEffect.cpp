@@ -16,6 +16,8 @@
 
 namespace {
 
+const char* const trackNames[] = {"Type", "fxparam1", "fxparam2"};
+
 // The map changes in steps of this much demo time.
 constexpr uint32_t refreshMs = 50;
 
@@ -27,18 +29,12 @@ CrowdVUEffect::~CrowdVUEffect() = default;
 
 std::unique_ptr<Effect> CrowdVUEffect::clone() const { return std::make_unique<CrowdVUEffect>(); }
 
-const Effect::TrackBinding<CrowdVUEffect> CrowdVUEffect::trackTable[] = {
-    {"Type", &CrowdVUEffect::type},
-    {"fxparam1", &CrowdVUEffect::fxParam1},
-    {"fxparam2", &CrowdVUEffect::fxParam2},
-};
-
-void CrowdVUEffect::declareTracks() { declareTrackTable(trackTable); }
+void CrowdVUEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void CrowdVUEffect::init() {
     findResources();
     if (crowd) createMaps();
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
     peaks.reset();
     tableScroll = 0.0f;
     lastUpdate = 0;
@@ -76,7 +72,7 @@ void CrowdVUEffect::createMaps() {
 void CrowdVUEffect::draw(int32_t time, int32_t delta) {
     if (!crowd) return;
     glDisable(GL_CULL_FACE);
-    const Pattern pattern = patternOf(sample(type, time));
+    const Pattern pattern = patternOf(tracks.sample(Type, time));
     const auto now = static_cast<uint32_t>(time);
     if (!refreshDue && now < lastUpdate + refreshMs) return;
     lastUpdate = now;
@@ -144,8 +140,8 @@ void CrowdVUEffect::showTable(int32_t time, int32_t delta) {
     tableShader->use();
     tableShader->setTexture0("tex", tableTexture);
     tableShader->setUniform1f("scroll", tableScroll);
-    tableShader->setUniform1f("fxparam1", sample(fxParam1, time));
-    tableShader->setUniform1f("fxparam2", sample(fxParam2, time));
+    tableShader->setUniform1f("fxparam1", tracks.sample(FxParam1, time));
+    tableShader->setUniform1f("fxparam2", tracks.sample(FxParam2, time));
     FullscreenQuad::draw();
     tableShader->unuse();
     crowdBuffer->unbind();

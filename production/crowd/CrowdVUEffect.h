@@ -22,7 +22,6 @@ class CrowdShader;
 class FrameBufferObject;
 class Shader;
 class Texture;
-class TrackInterpolate;
 
 class CrowdVUEffect : public Effect {
 public:
@@ -48,7 +47,7 @@ public:
     void followSeek() { refreshDue = true; }
 
 private:
-    static const TrackBinding<CrowdVUEffect> trackTable[];
+    enum TrackIndex { Type, FxParam1, FxParam2, TrackCount };
 
     void findResources();
     void createMaps();
@@ -77,7 +76,5 @@ private:
     bool refreshDue = false;
     int lineRow = 0;
     int lineColumn = 0;
-    TrackInterpolate* type = nullptr;
-    TrackInterpolate* fxParam1 = nullptr;
-    TrackInterpolate* fxParam2 = nullptr;
+    TrackTable<TrackCount> tracks;
 };

@@ -9,12 +9,15 @@
 
 #include <string>
 
+namespace {
+
+const char* const trackNames[] = {"volsize"};
+
+}  // namespace
+
 std::unique_ptr<Effect> VolumMetersEffect::clone() const { return std::make_unique<VolumMetersEffect>(); }
 
-const Effect::TrackBinding<VolumMetersEffect> VolumMetersEffect::trackTable[] = {
-    {"volsize", &VolumMetersEffect::volSize}};
-
-void VolumMetersEffect::declareTracks() { declareTrackTable(trackTable); }
+void VolumMetersEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void VolumMetersEffect::init() {
     arena = objectNamed("arena", Missing::NotDrawn, "3D object");
@@ -24,7 +27,7 @@ void VolumMetersEffect::init() {
     if (meterGroup) meterGroup->setVisible(false, true);
     peaks.reset();
     values.fill(0.0f);
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 // Bars are numbered from 0 without gaps; the first missing number ends them.
@@ -55,7 +58,7 @@ void VolumMetersEffect::draw(int32_t time, int32_t delta) {
     std::array<float, SpectrumPeaks::bins> spectrum{};
     VKNDemosys::timer->getSpectrum(0, SpectrumPeaks::bins, spectrum.data());
     peaks.update(spectrum);
-    const float size = sample(volSize, time);
+    const float size = tracks.sample(VolSize, time);
     for (int b = 0; b < SpectrumPeaks::bins; ++b) values[b] = size * peaks.level(b);
     for (size_t i = 0; i < bars.size(); ++i) {
         const size_t bin = binsPerBar * i;

@@ -17,7 +17,6 @@
 class Scene;
 class SceneNode;
 class ScaleVolumMeterShader;
-class TrackInterpolate;
 
 class VolumMetersEffect : public Effect {
 public:
@@ -37,7 +36,7 @@ public:
     static float nextScale(float scale, float value, int32_t delta);
 
 private:
-    static const TrackBinding<VolumMetersEffect> trackTable[];
+    enum TrackIndex { VolSize, TrackCount };
 
     void findBars();
 
@@ -47,5 +46,5 @@ private:
     std::vector<ScaleVolumMeterShader*> bars;
     SpectrumPeaks peaks;
     std::array<float, SpectrumPeaks::bins> values{};
-    TrackInterpolate* volSize = nullptr;
+    TrackTable<TrackCount> tracks;
 };

@@ -49,9 +49,9 @@ void FormationEffect::init() {
 }
 
 void FormationEffect::placeDroids(int32_t time, int32_t delta) {
-    const int from = FormationSet::formationNumber(sample(tracks[From], time));
-    const int to = FormationSet::formationNumber(sample(tracks[To], time));
-    const float u = std::fmod(sample(tracks[Duration], time), 1.0f);
+    const int from = FormationSet::formationNumber(tracks.sample(From, time));
+    const int to = FormationSet::formationNumber(tracks.sample(To, time));
+    const float u = std::fmod(tracks.sample(Duration, time), 1.0f);
     formations.morph(from, to, u);
     for (size_t i = 0; i < droids.size(); ++i) {
         const FormationSet::Slot& slot = formations.current(static_cast<int>(i));
@@ -67,6 +67,6 @@ void FormationEffect::draw(int32_t time, int32_t delta) {
     if (!droidObject) return;
     glEnable(GL_DEPTH_TEST);
     placeDroids(time, delta);
-    glRotatef(sample(tracks[Rotate], time), 0.0f, 1.0f, 0.0f);
+    glRotatef(tracks.sample(Rotate, time), 0.0f, 1.0f, 0.0f);
     droidObject->drawByMesh();
 }

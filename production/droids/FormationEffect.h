@@ -10,14 +10,12 @@
 
 #include "core/Effect.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class Scene;
 class SceneNode;
-class TrackInterpolate;
 
 class FormationEffect : public Effect {
 public:
@@ -39,7 +37,7 @@ private:
 
     bool cloneDroids();
 
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
     FormationSet formations;
     Scene* droidObject = nullptr;
     std::vector<SceneNode*> droids;

@@ -12,6 +12,8 @@
 
 namespace {
 
+const char* const trackNames[] = {"zpos", "num_passes"};
+
 const char* const objectName = "master_droid";
 const char* const glowNodeName = "GlowingParts";
 const char* const glowInstanceName = "red_glow_instance";
@@ -20,12 +22,7 @@ const char* const glowInstanceName = "red_glow_instance";
 
 std::unique_ptr<Effect> MasterDroidEffect::clone() const { return std::make_unique<MasterDroidEffect>(); }
 
-const Effect::TrackBinding<MasterDroidEffect> MasterDroidEffect::trackTable[] = {
-    {"zpos", &MasterDroidEffect::zpos},
-    {"num_passes", &MasterDroidEffect::numPasses},
-};
-
-void MasterDroidEffect::declareTracks() { declareTrackTable(trackTable); }
+void MasterDroidEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void MasterDroidEffect::reset() {}
 
@@ -38,7 +35,7 @@ void MasterDroidEffect::init() {
     zoomBlendShader = findShader("zoom_blend");
     blurXFbo = findFramebuffer("blurx");
     blurYFbo = findFramebuffer("blury");
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 // The seams alone, flat red, into blurx; blury starts from last frame's clear.
@@ -80,9 +77,9 @@ void MasterDroidEffect::addGlow() const {
 
 void MasterDroidEffect::draw(int32_t time, int32_t) {
     if (!droid || !zoomBlendShader || !blurXFbo || !blurYFbo) return;
-    const float z = sample(zpos, time);
+    const float z = tracks.sample(ZPos, time);
     renderGlowingParts(z);
-    blur.run(*zoomBlendShader, *blurXFbo, *blurYFbo, sample(numPasses, time));
+    blur.run(*zoomBlendShader, *blurXFbo, *blurYFbo, tracks.sample(NumPasses, time));
     drawDroid(time, z);
     addGlow();
     glPopMatrix();

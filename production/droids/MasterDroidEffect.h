@@ -16,7 +16,6 @@ class Scene;
 class SceneNode;
 class Shader;
 class ShaderColor;
-class TrackInterpolate;
 
 class MasterDroidEffect : public Effect {
 public:
@@ -27,13 +26,13 @@ public:
     void declareTracks() override;
 
 private:
-    static const TrackBinding<MasterDroidEffect> trackTable[];
+    enum TrackIndex { ZPos, NumPasses, TrackCount };
 
     void renderGlowingParts(float zpos);
     void drawDroid(int32_t time, float zpos) const;
     void addGlow() const;
 
-    TrackInterpolate* zpos = nullptr;
+    TrackTable<TrackCount> tracks;
     Scene* droid = nullptr;
     ShaderColor* glowInstance = nullptr;
     SceneNode* glowingParts = nullptr;
@@ -41,5 +40,4 @@ private:
     FrameBufferObject* blurXFbo = nullptr;
     FrameBufferObject* blurYFbo = nullptr;
     ZoomBlur blur;
-    TrackInterpolate* numPasses = nullptr;
 };

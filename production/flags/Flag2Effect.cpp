@@ -7,15 +7,19 @@
 
 #include <GL/glew.h>
 
+namespace {
+
+const char* const trackNames[] = {"flags.wave"};
+
+}  // namespace
+
 Flag2Effect::Flag2Effect() = default;
 
 Flag2Effect::~Flag2Effect() = default;
 
 std::unique_ptr<Effect> Flag2Effect::clone() const { return std::make_unique<Flag2Effect>(); }
 
-const Effect::TrackBinding<Flag2Effect> Flag2Effect::trackTable[] = {{"flags.wave", &Flag2Effect::wave}};
-
-void Flag2Effect::declareTracks() { declareTrackTable(trackTable); }
+void Flag2Effect::declareTracks() { declareTrackTable(trackNames); }
 
 void Flag2Effect::reset() {}
 
@@ -28,7 +32,7 @@ void Flag2Effect::init() {
     logo = findTexture("vknlogo");
     textureShader = shaderNamed("texture", Missing::Unused);
     flagShader = shaderNamed("flag");
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 void Flag2Effect::draw(int32_t time, int32_t) {
@@ -39,7 +43,7 @@ void Flag2Effect::draw(int32_t time, int32_t) {
     glEnable(GL_DEPTH_TEST);
     glTranslatef(0.0f, 0.0f, -10.0f);
     flagShader->use();
-    flagShader->setUniform1f("tel", sample(wave, time));
+    flagShader->setUniform1f("tel", tracks.sample(Wave, time));
     flagShader->setTexture0("texture", logo);
     flagShader->setUniform4f("color", 1.0f, 1.0f, 1.0f, 1.0f);
     flags[0]->draw();

@@ -30,11 +30,11 @@ public:
     void declareTracks() override;
 
 private:
-    static const TrackBinding<Flag2Effect> trackTable[];
+    enum TrackIndex { Wave, TrackCount };
 
     Texture* logo = nullptr;
     std::array<std::unique_ptr<FlagMesh>, 2> flags;
     Shader* textureShader = nullptr;
     Shader* flagShader = nullptr;
-    TrackInterpolate* wave = nullptr;
+    TrackTable<TrackCount> tracks;
 };

@@ -69,15 +69,15 @@ void FlagEffect::init() {
 void FlagEffect::drawSky(int32_t time) const {
     if (!skybox) return;
     glPushMatrix();
-    glTranslatef(0.0f, sample(tracks[SkyTy], time), 0.0f);
-    glRotatef(sample(tracks[SkyRot], time), 0.0f, 1.0f, 0.0f);
+    glTranslatef(0.0f, tracks.sample(SkyTy, time), 0.0f);
+    glRotatef(tracks.sample(SkyRot, time), 0.0f, 1.0f, 0.0f);
     skybox->draw(0, 0);
     glPopMatrix();
 }
 
 void FlagEffect::drawFlags(int32_t time) {
     if (!flagShader || !logo) return;
-    const float wave = sample(tracks[FlagWave], time);
+    const float wave = tracks.sample(FlagWave, time);
     material.apply();
     flagShader->use();
     flagShader->setTexture0("texture", logo);
@@ -101,7 +101,7 @@ void FlagEffect::draw(int32_t time, int32_t) {
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
-    camera->applyAt(sample(tracks[CamAnim], time));
+    camera->applyAt(tracks.sample(CamAnim, time));
     drawSky(time);
     drawFlags(time);
     glPopMatrix();

@@ -51,5 +51,5 @@ private:
     Material material;
     Animation* flagAnimation = nullptr;
     std::unique_ptr<CameraPath> camera;
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
 };

@@ -4,12 +4,15 @@
 
 #include <string>
 
+namespace {
+
+const char* const trackNames[] = {"num_passes"};
+
+}  // namespace
+
 std::unique_ptr<Effect> RadialBlurEffect::clone() const { return std::make_unique<RadialBlurEffect>(); }
 
-const Effect::TrackBinding<RadialBlurEffect> RadialBlurEffect::trackTable[] = {
-    {"num_passes", &RadialBlurEffect::numPasses}};
-
-void RadialBlurEffect::declareTracks() { declareTrackTable(trackTable); }
+void RadialBlurEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void RadialBlurEffect::reset() {}
 
@@ -18,7 +21,7 @@ void RadialBlurEffect::init() {
     offscreenFbo = findFramebuffer("offscreen");
     blurXFbo = findFramebuffer("blurx");
     blurYFbo = findFramebuffer("blury");
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 // blurx gets the picture; blury keeps what the end of the last frame cleared it to.
@@ -35,6 +38,6 @@ void RadialBlurEffect::loadPicture() const {
 void RadialBlurEffect::draw(int32_t time, int32_t) {
     if (!zoomBlendShader || !offscreenFbo || !blurXFbo || !blurYFbo) return;
     loadPicture();
-    blur.run(*zoomBlendShader, *blurXFbo, *blurYFbo, sample(numPasses, time));
+    blur.run(*zoomBlendShader, *blurXFbo, *blurYFbo, tracks.sample(NumPasses, time));
     blurYFbo->drawScaled(1.0f);
 }

@@ -13,7 +13,6 @@
 
 class FrameBufferObject;
 class Shader;
-class TrackInterpolate;
 
 class RadialBlurEffect : public Effect {
 public:
@@ -24,7 +23,7 @@ public:
     void declareTracks() override;
 
 private:
-    static const TrackBinding<RadialBlurEffect> trackTable[];
+    enum TrackIndex { NumPasses, TrackCount };
 
     void loadPicture() const;
 
@@ -33,5 +32,5 @@ private:
     FrameBufferObject* blurXFbo = nullptr;
     FrameBufferObject* blurYFbo = nullptr;
     ZoomBlur blur;
-    TrackInterpolate* numPasses = nullptr;
+    TrackTable<TrackCount> tracks;
 };

@@ -58,8 +58,6 @@ void ObjectEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void ObjectEffect::reset() {}
 
-float ObjectEffect::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
-
 Vec3 ObjectEffect::lightDirection(const Vec3& tracks) { return isZero(tracks) ? defaultLightDirection : tracks; }
 
 Vec3 ObjectEffect::lightColour(const Vec3& tracks) { return isZero(tracks) ? white : tracks; }
@@ -128,8 +126,8 @@ void ObjectEffect::beginState(float alpha) const {
 
 // Set before the view, so its direction stays fixed to the viewer.
 void ObjectEffect::applyLight(int32_t time) const {
-    const Vec3 d = lightDirection({sample(LightX, time), sample(LightY, time), sample(LightZ, time)});
-    const Vec3 c = lightColour({sample(LightR, time), sample(LightG, time), sample(LightB, time)});
+    const Vec3 d = lightDirection({tracks.sample(LightX, time), tracks.sample(LightY, time), tracks.sample(LightZ, time)});
+    const Vec3 c = lightColour({tracks.sample(LightR, time), tracks.sample(LightG, time), tracks.sample(LightB, time)});
     // A light shines along its node's z axis turned -90 degrees about x:
     // (x, y, z) becomes (x, z, -y).
     Matrix4 node;
@@ -150,9 +148,9 @@ void ObjectEffect::applyLight(int32_t time) const {
 
 void ObjectEffect::applyView(int32_t time) const {
     if (path) {
-        CameraPath(path).applyAt(sample(CamAnim, time));
+        CameraPath(path).applyAt(tracks.sample(CamAnim, time));
     } else if (camera) {
-        camera->viewFromAnimation(sample(Anim, time));
+        camera->viewFromAnimation(tracks.sample(Anim, time));
     } else {
         const float seconds = static_cast<float>(time) / 1000.0f;
         glTranslatef(0.0f, 0.0f, -viewDistance(distance, radius, VKNDemosys::screen->fieldOfView,
@@ -166,11 +164,11 @@ void ObjectEffect::applyView(int32_t time) const {
 // camera, about its origin otherwise.
 void ObjectEffect::applyPlacement(int32_t time) const {
     const bool turning = !path && !camera;
-    glTranslatef(sample(PosX, time), sample(PosY, time), sample(PosZ, time));
-    glRotatef(sample(RotX, time), 1.0f, 0.0f, 0.0f);
-    glRotatef(sample(RotY, time), 0.0f, 1.0f, 0.0f);
-    glRotatef(sample(RotZ, time), 0.0f, 0.0f, 1.0f);
-    const float scale = 1.0f + sample(Scale, time);
+    glTranslatef(tracks.sample(PosX, time), tracks.sample(PosY, time), tracks.sample(PosZ, time));
+    glRotatef(tracks.sample(RotX, time), 1.0f, 0.0f, 0.0f);
+    glRotatef(tracks.sample(RotY, time), 0.0f, 1.0f, 0.0f);
+    glRotatef(tracks.sample(RotZ, time), 0.0f, 0.0f, 1.0f);
+    const float scale = 1.0f + tracks.sample(Scale, time);
     glScalef(scale, scale, scale);
     if (turning) glTranslatef(-middle.x, -middle.y, -middle.z);
 }
@@ -187,7 +185,7 @@ void ObjectEffect::lendInstances() {
 
 void ObjectEffect::drawObject(int32_t time) {
     lendInstances();
-    object->drawTree(sample(Anim, time), SceneNode::Solid);
+    object->drawTree(tracks.sample(Anim, time), SceneNode::Solid);
     takeInstancesBack();
 }
 
@@ -204,7 +202,7 @@ void ObjectEffect::endState() const {
 
 void ObjectEffect::draw(int32_t time, int32_t) {
     if (!object || !viewFound || !litInstance || !texturedInstance) return;
-    const float alpha = sample(Alpha, time);
+    const float alpha = tracks.sample(Alpha, time);
     if (alpha <= 0.0f) return;
     beginState(alpha);
     applyLight(time);

@@ -37,7 +37,6 @@
 #include "core/Effect.h"
 #include "scene/Vec3.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,7 +46,6 @@ class Camera;
 class Scene;
 class SceneNode;
 class ShaderInstance;
-class TrackInterpolate;
 
 class ObjectEffect : public Effect {
 public:
@@ -74,7 +72,6 @@ private:
         Anim, CamAnim, TrackCount
     };
 
-    float sample(TrackIndex index, int32_t time) const;
     void findView();
     void findPrograms();
     void beginState(float alpha) const;
@@ -98,5 +95,5 @@ private:
     float distance = 0.0f;
     float turnSpeed = 0.0f;
     float elevation = 0.0f;
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
 };

@@ -9,7 +9,9 @@ namespace {
 
 const char* const arenaName = "arena";
 const char* const partNames[] = {"TankBody", "TankTurret", "TankBarrel", "TankBody2", "TankTurret2", "TankBarrel2"};
-const char* const poseTrackNames[] = {"base.anim", "top.anim", "tube.anim", "base2.anim", "top2.anim", "tube2.anim"};
+// The poses of the parts, in the order of partNames, then the shots.
+const char* const trackNames[] = {"base.anim", "top.anim", "tube.anim", "base2.anim", "top2.anim", "tube2.anim",
+                                  "boom"};
 // Indices of the two barrels in the part list.
 constexpr int barrels[] = {2, 5};
 
@@ -17,14 +19,7 @@ constexpr int barrels[] = {2, 5};
 
 std::unique_ptr<Effect> ParticleBombEffect::clone() const { return std::make_unique<ParticleBombEffect>(); }
 
-const Effect::TrackBinding<ParticleBombEffect> ParticleBombEffect::trackTable[] = {
-    {"boom", &ParticleBombEffect::boomTrack}};
-
-// The poses first, then the rest.
-void ParticleBombEffect::declareTracks() {
-    declareTrackTable(poseTrackNames);
-    declareTrackTable(trackTable);
-}
+void ParticleBombEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void ParticleBombEffect::preDraw(int32_t) {}
 
@@ -40,13 +35,12 @@ void ParticleBombEffect::init() {
         animationTimes[i] = 0.0f;
         if (arena) arena->setTimeSource(partNames[i], &animationTimes[i]);
     }
-    bindTrackTable(poseTrackNames, poseTracks);
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
     tracers = {};
 }
 
 void ParticleBombEffect::poseTanks(int32_t time) {
-    for (int i = 0; i < partCount; ++i) animationTimes[i] = sample(poseTracks[i], time);
+    for (int i = 0; i < partCount; ++i) animationTimes[i] = tracks.sample(BasePose + i, time);
 }
 
 void ParticleBombEffect::tracerStep(SceneNode* barrel, TracerSlots& slots, int32_t deltaMs, bool fire) const {
@@ -65,7 +59,7 @@ void ParticleBombEffect::tracerStep(SceneNode* barrel, TracerSlots& slots, int32
 void ParticleBombEffect::draw(int32_t time, int32_t delta) {
     if (!arena) return;
     poseTanks(time);
-    boom = sample(boomTrack, time);
+    boom = tracks.sample(Boom, time);
     const bool fire = shots.update(boom, delta);
     for (int tank = 0; tank < 2; ++tank) tracerStep(parts[barrels[tank]], tracers[tank], delta, fire);
 }

@@ -17,7 +17,6 @@
 
 class Scene;
 class SceneNode;
-class TrackInterpolate;
 
 class ParticleBombEffect : public Effect {
 public:
@@ -30,7 +29,8 @@ public:
     void declareTracks() override;
 
 private:
-    static const TrackBinding<ParticleBombEffect> trackTable[];
+    // The poses of the parts, in their order, then the shots.
+    enum TrackIndex { BasePose, TopPose, TubePose, Base2Pose, Top2Pose, Tube2Pose, Boom, TrackCount };
 
     static constexpr int partCount = 6;
     static constexpr float tracerWidth = 6.0f;
@@ -42,8 +42,7 @@ private:
     // Body, turret and barrel of tank 1, then of tank 2.
     std::array<SceneNode*, partCount> parts{};
     std::array<float, partCount> animationTimes{};
-    std::array<TrackInterpolate*, partCount> poseTracks{};
-    TrackInterpolate* boomTrack = nullptr;
+    TrackTable<TrackCount> tracks;
     float boom = 0.0f;
     std::array<TracerSlots, 2> tracers;
     ShotTimer shots;

@@ -9,18 +9,22 @@
 #include <cmath>
 #include <sstream>
 
+namespace {
+
+const char* const trackNames[] = {"track_fov"};
+
+}  // namespace
+
 std::unique_ptr<Effect> CameraLensEffect::clone() const { return std::make_unique<CameraLensEffect>(); }
 
-const Effect::TrackBinding<CameraLensEffect> CameraLensEffect::trackTable[] = {
-    {"track_fov", &CameraLensEffect::fieldOfView}};
-
-void CameraLensEffect::declareTracks() { declareTrackTable(trackTable); }
+void CameraLensEffect::declareTracks() { declareTrackTable(trackNames); }
 
 // The track is kept even without keys: keys that arrive while the demo runs
 // land in it.
 void CameraLensEffect::init() {
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
     reportedAngle = false;
+    const TrackInterpolate* fieldOfView = tracks.track(FieldOfView);
     if (checkResource(fieldOfView, "track", "track_fov") && fieldOfView->getKeyframes().empty()) {
         say("track 'track_fov' has no keys, the field of view is left as it is");
     }
@@ -33,8 +37,9 @@ float CameraLensEffect::usableAngle(float sampled, float current) {
 
 // A track without keys would read 0 degrees and collapse the projection.
 void CameraLensEffect::preDraw(int32_t time) {
+    const TrackInterpolate* fieldOfView = tracks.track(FieldOfView);
     if (!fieldOfView || fieldOfView->getKeyframes().empty() || !VKNDemosys::screen) return;
-    const float sampled = sample(fieldOfView, time);
+    const float sampled = tracks.sample(FieldOfView, time);
     float& angle = VKNDemosys::screen->fieldOfView;
     const float usable = usableAngle(sampled, angle);
     if (usable != sampled && !reportedAngle) {

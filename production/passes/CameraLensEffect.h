@@ -17,8 +17,6 @@
 #include <memory>
 #include <string>
 
-class TrackInterpolate;
-
 class CameraLensEffect : public Effect {
 public:
     static constexpr float narrowest = 1.0f;
@@ -35,11 +33,11 @@ public:
     static float usableAngle(float sampled, float current);
 
 private:
-    static const TrackBinding<CameraLensEffect> trackTable[];
+    enum TrackIndex { FieldOfView, TrackCount };
 
     // One line about the instance, in the form of its resource reports.
     void say(const std::string& text) const;
 
-    TrackInterpolate* fieldOfView = nullptr;
+    TrackTable<TrackCount> tracks;
     bool reportedAngle = false;
 };

@@ -28,8 +28,8 @@ void CrossfadeEffect::draw(int32_t time, int32_t) {
     if (!shader || !buffer1 || !buffer2) return;
     DeviceSpace::begin();
     shader->use();
-    shader->setUniform1f("buffer1_factor", sample(tracks[Factor1], time));
-    shader->setUniform1f("buffer2_factor", sample(tracks[Factor2], time));
+    shader->setUniform1f("buffer1_factor", tracks.sample(Factor1, time));
+    shader->setUniform1f("buffer2_factor", tracks.sample(Factor2, time));
     shader->setTexture0("buffer1", buffer1->getTexture());
     shader->setTexture1("buffer2", buffer2->getTexture());
     FullscreenQuad::drawFromBottomLeft();

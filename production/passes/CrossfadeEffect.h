@@ -6,13 +6,11 @@
 
 #include "core/Effect.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
 class FrameBufferObject;
 class Shader;
-class TrackInterpolate;
 
 class CrossfadeEffect : public Effect {
 public:
@@ -27,5 +25,5 @@ private:
     Shader* shader = nullptr;
     FrameBufferObject* buffer1 = nullptr;
     FrameBufferObject* buffer2 = nullptr;
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
 };

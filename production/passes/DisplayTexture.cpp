@@ -5,7 +5,6 @@
 #include "resources/DataShaderPool.h"
 #include "resources/Texture.h"
 #include "script/ParameterGroup.h"
-#include "time/TrackInterpolate.h"
 
 #include <GL/glew.h>
 
@@ -46,23 +45,21 @@ void DisplayTexture::init() {
     bindTrackTable(trackNames, tracks);
 }
 
-float DisplayTexture::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
-
 // The jitter tracks cross over: "rndpos.y" moves x and "rndpos.x" moves y.
 void DisplayTexture::sampleLayout(int32_t time) {
-    alpha = sample(Alpha, time);
-    const float jitterX = sample(RndPosY, time);
-    position[0] = jitterX > 0.0f ? randomBetween(-jitterX, jitterX) : sample(PosX, time);
-    const float jitterY = sample(RndPosX, time);
-    position[1] = jitterY > 0.0f ? randomBetween(-jitterY, jitterY) : sample(PosY, time);
-    position[2] = sample(PosZ, time) - 1.0f;
-    halfWidth = sample(SizeX, time) + 1.0f;
-    halfHeight = sample(SizeY, time) + 1.0f;
-    rotation[0] = sample(RotX, time);
-    rotation[1] = sample(RotY, time);
-    rotation[2] = sample(RotZ, time);
-    scrollSpeedS = sample(ScrollX, time);
-    scrollSpeedT = sample(ScrollY, time);
+    alpha = tracks.sample(Alpha, time);
+    const float jitterX = tracks.sample(RndPosY, time);
+    position[0] = jitterX > 0.0f ? randomBetween(-jitterX, jitterX) : tracks.sample(PosX, time);
+    const float jitterY = tracks.sample(RndPosX, time);
+    position[1] = jitterY > 0.0f ? randomBetween(-jitterY, jitterY) : tracks.sample(PosY, time);
+    position[2] = tracks.sample(PosZ, time) - 1.0f;
+    halfWidth = tracks.sample(SizeX, time) + 1.0f;
+    halfHeight = tracks.sample(SizeY, time) + 1.0f;
+    rotation[0] = tracks.sample(RotX, time);
+    rotation[1] = tracks.sample(RotY, time);
+    rotation[2] = tracks.sample(RotZ, time);
+    scrollSpeedS = tracks.sample(ScrollX, time);
+    scrollSpeedT = tracks.sample(ScrollY, time);
 }
 
 // Only a positive speed scrolls; the texture then repeats instead of clamping.

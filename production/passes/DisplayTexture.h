@@ -7,13 +7,11 @@
 
 #include "core/Effect.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
 class Shader;
 class Texture;
-class TrackInterpolate;
 
 class DisplayTexture : public Effect {
 public:
@@ -29,7 +27,6 @@ private:
         Alpha, PosX, PosY, PosZ, SizeX, SizeY, RotX, RotY, RotZ, ScrollX, ScrollY, RndPosX, RndPosY, TrackCount
     };
 
-    float sample(TrackIndex index, int32_t time) const;
     void sampleLayout(int32_t time);
     void chooseWrapMode();
     void beginState() const;
@@ -51,6 +48,6 @@ private:
     Texture* texture = nullptr;
     bool alphaBlend = false;
     Shader* shader = nullptr;
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
     float alpha = 1.0f;
 };

@@ -10,6 +10,8 @@
 
 namespace {
 
+const char* const trackNames[] = {"source"};
+
 const char* const inputNames[] = {"offscreen", "offscreen2", "offscreen3", "offscreen4"};
 
 // The noise and stripe clocks count seconds of demo time.
@@ -19,9 +21,7 @@ constexpr float secondsPerMs = 0.001f;
 
 std::unique_ptr<Effect> DistortEffect::clone() const { return std::make_unique<DistortEffect>(); }
 
-const Effect::TrackBinding<DistortEffect> DistortEffect::trackTable[] = {{"source", &DistortEffect::sourceTrack}};
-
-void DistortEffect::declareTracks() { declareTrackTable(trackTable); }
+void DistortEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void DistortEffect::reset() {
     noiseTime = 0.0f;
@@ -36,7 +36,7 @@ void DistortEffect::init() {
     if (stripes) stripes->setWrap(GL_REPEAT);
     // A missing input only blanks the frames whose "source" picks it.
     for (int i = 0; i < inputCount; ++i) inputs[i] = framebufferNamed(inputNames[i], Missing::StepSkipped);
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 int DistortEffect::inputIndex(float source) {
@@ -61,7 +61,7 @@ void DistortEffect::setUniforms(const FrameBufferObject& input) const {
 
 void DistortEffect::draw(int32_t time, int32_t delta) {
     if (!shader || !stripes || !noise) return;
-    FrameBufferObject* input = inputs[inputIndex(sample(sourceTrack, time))];
+    FrameBufferObject* input = inputs[inputIndex(tracks.sample(Source, time))];
     if (!input) return;
     DeviceSpace::begin();
     shader->use();

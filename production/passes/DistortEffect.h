@@ -14,7 +14,6 @@
 class FrameBufferObject;
 class Shader;
 class Texture;
-class TrackInterpolate;
 
 class DistortEffect : public Effect {
 public:
@@ -29,7 +28,7 @@ public:
     static int inputIndex(float source);
 
 private:
-    static const TrackBinding<DistortEffect> trackTable[];
+    enum TrackIndex { Source, TrackCount };
 
     static constexpr int inputCount = 4;
 
@@ -39,7 +38,7 @@ private:
     Texture* stripes = nullptr;
     Texture* noise = nullptr;
     std::array<FrameBufferObject*, inputCount> inputs{};
-    TrackInterpolate* sourceTrack = nullptr;
+    TrackTable<TrackCount> tracks;
     float noiseTime = 0.0f;
     float stripeTime = 0.0f;
 };

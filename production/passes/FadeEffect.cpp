@@ -29,8 +29,6 @@ void FadeEffect::init() {
     spectrum.fill(0.0f);
 }
 
-float FadeEffect::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
-
 // Compared as a float first, so huge values and NaN never reach the cast.
 int FadeEffect::spectrumBin(float fmodValue) {
     if (!(fmodValue >= 1.0f && fmodValue < static_cast<float>(spectrumSize))) return -1;
@@ -44,8 +42,8 @@ float FadeEffect::binAlpha(const Spectrum& values, int bin) {
 }
 
 float FadeEffect::opacityAt(int32_t time) {
-    const int bin = spectrumBin(sample(Fmod, time));
-    if (bin < 0) return sample(Alpha, time);
+    const int bin = spectrumBin(tracks.sample(Fmod, time));
+    if (bin < 0) return tracks.sample(Alpha, time);
     if (VKNDemosys::timer) VKNDemosys::timer->getSpectrum(meanSpectrum, spectrumSize, spectrum.data());
     return binAlpha(spectrum, bin);
 }
@@ -71,7 +69,7 @@ void FadeEffect::endState() const {
 // The rectangle reaches -2..+2, past every edge of the target.
 void FadeEffect::draw(int32_t time, int32_t) {
     beginState();
-    colour = {sample(Red, time), sample(Green, time), sample(Blue, time), opacityAt(time)};
+    colour = {tracks.sample(Red, time), tracks.sample(Green, time), tracks.sample(Blue, time), opacityAt(time)};
     glColor4fv(colour.data());
     glPushMatrix();
     glScalef(2.0f, 2.0f, 1.0f);

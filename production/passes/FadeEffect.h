@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <memory>
 
-class TrackInterpolate;
-
 class FadeEffect : public Effect {
 public:
     void draw(int32_t time, int32_t delta) override;
@@ -35,12 +33,11 @@ private:
     // In declaration order; each names the track of the same index in trackNames.
     enum TrackIndex { Alpha, Red, Green, Blue, Fmod, Volume, TrackCount };
 
-    float sample(TrackIndex index, int32_t time) const;
     float opacityAt(int32_t time);
     void beginState() const;
     void endState() const;
 
     std::array<float, 4> colour{1.0f, 1.0f, 1.0f, 1.0f};
     Spectrum spectrum{};
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
 };

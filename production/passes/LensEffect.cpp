@@ -31,7 +31,7 @@ void LensEffect::init() {
 void LensEffect::setUniforms(int32_t time) const {
     shader->setTexture0("tex", source->getTexture());
     shader->setUniform1f("rasterScroll", rasterScroll);
-    for (int i = 0; i < TrackCount; ++i) shader->setUniform1f(trackNames[i], sample(tracks[i], time));
+    for (int i = 0; i < TrackCount; ++i) shader->setUniform1f(trackNames[i], tracks.sample(i, time));
     shader->setUniform1f("rasterSize2", 1.0f);
 }
 

@@ -6,13 +6,11 @@
 
 #include "core/Effect.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
 class FrameBufferObject;
 class Shader;
-class TrackInterpolate;
 
 class LensEffect : public Effect {
 public:
@@ -28,6 +26,6 @@ private:
 
     Shader* shader = nullptr;
     FrameBufferObject* source = nullptr;
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
     float rasterScroll = 0.0f;
 };

@@ -9,6 +9,8 @@
 
 namespace {
 
+const char* const trackNames[] = {"alpha"};
+
 // The 960 x 540 picture in the upper left of its 1024 x 1024 texture.
 constexpr float pictureRight = 0.9375f;
 constexpr float pictureBottom = 0.4727f;
@@ -20,15 +22,13 @@ bool switchesBlendingOff(const std::string& text) { return text == "0" || text =
 
 std::unique_ptr<Effect> OverlayEffect::clone() const { return std::make_unique<OverlayEffect>(); }
 
-const Effect::TrackBinding<OverlayEffect> OverlayEffect::trackTable[] = {{"alpha", &OverlayEffect::alpha}};
-
-void OverlayEffect::declareTracks() { declareTrackTable(trackTable); }
+void OverlayEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void OverlayEffect::init() {
     shader = findShader("shader");
     texture = findTexture("texture");
     alphaBlend = !switchesBlendingOff(parameterGroup->get("alphablend"));
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 void OverlayEffect::beginBlending(int32_t time) const {
@@ -40,7 +40,7 @@ void OverlayEffect::beginBlending(int32_t time) const {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
-    shader->setUniform4f("color", 1.0f, 1.0f, 1.0f, sample(alpha, time));
+    shader->setUniform4f("color", 1.0f, 1.0f, 1.0f, tracks.sample(Alpha, time));
 }
 
 void OverlayEffect::endBlending() const {

@@ -11,7 +11,6 @@
 
 class Shader;
 class Texture;
-class TrackInterpolate;
 
 class OverlayEffect : public Effect {
 public:
@@ -21,7 +20,7 @@ public:
     void declareTracks() override;
 
 private:
-    static const TrackBinding<OverlayEffect> trackTable[];
+    enum TrackIndex { Alpha, TrackCount };
 
     void beginBlending(int32_t time) const;
     void endBlending() const;
@@ -29,6 +28,6 @@ private:
 
     Shader* shader = nullptr;
     Texture* texture = nullptr;
-    TrackInterpolate* alpha = nullptr;
+    TrackTable<TrackCount> tracks;
     bool alphaBlend = true;
 };

@@ -7,16 +7,20 @@
 
 #include <GL/glew.h>
 
+namespace {
+
+const char* const trackNames[] = {"pixel_size"};
+
+}  // namespace
+
 std::unique_ptr<Effect> PixelateEffect::clone() const { return std::make_unique<PixelateEffect>(); }
 
-const Effect::TrackBinding<PixelateEffect> PixelateEffect::trackTable[] = {{"pixel_size", &PixelateEffect::pixelSize}};
-
-void PixelateEffect::declareTracks() { declareTrackTable(trackTable); }
+void PixelateEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void PixelateEffect::init() {
     shader = findShader("pixelate");
     source = findFramebuffer("source");
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 void PixelateEffect::draw(int32_t time, int32_t) {
@@ -25,7 +29,7 @@ void PixelateEffect::draw(int32_t time, int32_t) {
     glDisable(GL_CULL_FACE);
     shader->use();
     shader->setTexture0("tex", source->getTexture());
-    shader->setUniform1f("num_pixels", sample(pixelSize, time));
+    shader->setUniform1f("num_pixels", tracks.sample(PixelSize, time));
     FullscreenQuad::draw();
     shader->unuse();
     glEnable(GL_CULL_FACE);

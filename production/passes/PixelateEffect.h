@@ -10,7 +10,6 @@
 
 class FrameBufferObject;
 class Shader;
-class TrackInterpolate;
 
 class PixelateEffect : public Effect {
 public:
@@ -20,9 +19,9 @@ public:
     void declareTracks() override;
 
 private:
-    static const TrackBinding<PixelateEffect> trackTable[];
+    enum TrackIndex { PixelSize, TrackCount };
 
     Shader* shader = nullptr;
     FrameBufferObject* source = nullptr;
-    TrackInterpolate* pixelSize = nullptr;
+    TrackTable<TrackCount> tracks;
 };

@@ -37,20 +37,18 @@ void ZeppelinEffect::init() {
     skybox = findEffect(skyboxName);
 }
 
-float ZeppelinEffect::sample(TrackIndex index, int32_t time) const { return Effect::sample(tracks[index], time); }
-
 // No push: the effects after this one in the frame see the same view.
 void ZeppelinEffect::placeView(int32_t time) const {
-    glTranslatef(sample(PosX, time), sample(PosY, time), sample(PosZ, time));
-    glRotatef(sample(RotX, time), 1.0f, 0.0f, 0.0f);
-    glRotatef(sample(RotY, time), 0.0f, 1.0f, 0.0f);
-    glRotatef(sample(RotZ, time), 0.0f, 0.0f, 1.0f);
+    glTranslatef(tracks.sample(PosX, time), tracks.sample(PosY, time), tracks.sample(PosZ, time));
+    glRotatef(tracks.sample(RotX, time), 1.0f, 0.0f, 0.0f);
+    glRotatef(tracks.sample(RotY, time), 0.0f, 1.0f, 0.0f);
+    glRotatef(tracks.sample(RotZ, time), 0.0f, 0.0f, 1.0f);
 }
 
 void ZeppelinEffect::drawSky(int32_t time) const {
     if (!skybox) return;
     glPushMatrix();
-    glRotatef(sample(SkyRot, time), 0.0f, 1.0f, 0.0f);
+    glRotatef(tracks.sample(SkyRot, time), 0.0f, 1.0f, 0.0f);
     skybox->draw(0, 0);
     glPopMatrix();
 }
@@ -68,7 +66,7 @@ void ZeppelinEffect::draw(int32_t time, int32_t) {
     if (!scope.entered() || !arena) return;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    if (screen) screen->setOffsetU(sample(LedScroll, time));
+    if (screen) screen->setOffsetU(tracks.sample(LedScroll, time));
     placeView(time);
     drawSky(time);
     drawBalloon();

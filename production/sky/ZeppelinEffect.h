@@ -8,7 +8,6 @@
 #include "core/DrawCycleGuard.h"
 #include "core/Effect.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -16,7 +15,6 @@ class RobotTransShader;
 class Scene;
 class SceneNode;
 class Texture;
-class TrackInterpolate;
 
 class ZeppelinEffect : public Effect {
 public:
@@ -29,7 +27,6 @@ public:
 private:
     enum TrackIndex { LedScroll, PosX, PosY, PosZ, RotX, RotY, RotZ, SkyRot, TrackCount };
 
-    float sample(TrackIndex index, int32_t time) const;
     void placeView(int32_t time) const;
     void drawSky(int32_t time) const;
     void drawBalloon() const;
@@ -38,7 +35,7 @@ private:
     SceneNode* display = nullptr;
     SceneNode* balloon = nullptr;
     Texture* boxWest = nullptr;
-    std::array<TrackInterpolate*, TrackCount> tracks{};
+    TrackTable<TrackCount> tracks;
     RobotTransShader* screen = nullptr;
     Effect* skybox = nullptr;
     DrawCycleGuard drawing;

@@ -12,6 +12,8 @@
 
 namespace {
 
+const char* const trackNames[] = {"start", "random"};
+
 // The box: 32 x 13 character cells, a margin of 0.05 for a backing it does
 // not draw, typing on, the cursor blinking ten times a second.
 constexpr int boxColumns = 32;
@@ -28,12 +30,7 @@ constexpr int counterLimit = 1000000;
 
 std::unique_ptr<Effect> TextwriterEffect::clone() const { return std::make_unique<TextwriterEffect>(); }
 
-const Effect::TrackBinding<TextwriterEffect> TextwriterEffect::trackTable[] = {
-    {"start", &TextwriterEffect::startTrack},
-    {"random", &TextwriterEffect::randomTrack},
-};
-
-void TextwriterEffect::declareTracks() { declareTrackTable(trackTable); }
+void TextwriterEffect::declareTracks() { declareTrackTable(trackNames); }
 
 void TextwriterEffect::reset() {}
 
@@ -46,7 +43,7 @@ void TextwriterEffect::init() {
     reportHiddenText();
     if (text == "random") generateLines();
     box->setText(text);
-    bindTrackTable(trackTable);
+    bindTrackTable(trackNames, tracks);
 }
 
 void TextwriterEffect::readParameters() {
@@ -102,7 +99,7 @@ void TextwriterEffect::generateLines() {
 
 // One line per frame while the track is up; the last one stays.
 void TextwriterEffect::showNextLine(int32_t time) {
-    if (sample(randomTrack, time) <= 0.5f) return;
+    if (tracks.sample(RandomLine, time) <= 0.5f) return;
     if (shownLines >= generatedLines || shownLines >= static_cast<int>(lines.size())) return;
     box->setText(lines[shownLines]);
     shownLines += 1;
@@ -110,6 +107,6 @@ void TextwriterEffect::showNextLine(int32_t time) {
 
 void TextwriterEffect::draw(int32_t time, int32_t) {
     if (!font) return;
-    box->draw(sample(startTrack, time), time);
+    box->draw(tracks.sample(Start, time), time);
     showNextLine(time);
 }

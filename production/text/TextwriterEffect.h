@@ -15,7 +15,6 @@
 #include <vector>
 
 class Texture;
-class TrackInterpolate;
 
 class TextwriterEffect : public Effect {
 public:
@@ -32,7 +31,7 @@ public:
     const TextBox* getBox() const { return box.get(); }
 
 private:
-    static const TrackBinding<TextwriterEffect> trackTable[];
+    enum TrackIndex { Start, RandomLine, TrackCount };
 
     void readParameters();
     void setUpBox();
@@ -49,6 +48,5 @@ private:
     float boxSizeX = 0.0f, boxSizeY = 0.0f;
     float positionX = 0.0f, positionY = 0.0f;
     float colourR = 0.0f, colourG = 0.0f, colourB = 0.0f;
-    TrackInterpolate* startTrack = nullptr;
-    TrackInterpolate* randomTrack = nullptr;
+    TrackTable<TrackCount> tracks;
 };
