@@ -1,7 +1,6 @@
 #include "EffectHarness.h"
 
 #include "core/Effect.h"
-#include "core/GLError.h"
 #include "core/VKNDemosys.h"
 #include "resources/FileBuffer.h"
 #include "resources/ResourceAccess.h"
@@ -14,6 +13,7 @@
 #include "scene/Scene.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -22,10 +22,21 @@ const std::string shaderDirectory = std::string(FIXTURES_DIR) + "/../../resource
 
 }  // namespace
 
+EffectHarness::Keys EffectHarness::constant(std::initializer_list<std::pair<const std::string, float>> values) {
+    Keys keys;
+    for (const auto& [name, value] : values) keys[name] = {{0, value}};
+    return keys;
+}
+
+bool EffectHarness::near(const RGBA& a, const RGBA& b) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(a[i] - b[i]) > 2) return false;
+    }
+    return true;
+}
+
 void EffectHarness::SetUp() {
-    GLTest::SetUp();
-    screen.resize(GLTestContext::width, GLTestContext::height);
-    VKNDemosys::screen = &screen;
+    ScreenHarness::SetUp();
     VKNDemosys::texturePool = &textures;
     VKNDemosys::shaderPool = &shaders;
     VKNDemosys::fboPool = &fbos;
@@ -35,16 +46,8 @@ void EffectHarness::SetUp() {
 }
 
 void EffectHarness::TearDown() {
-    EXPECT_EQ(FrameBufferObject::stackDepth(), 0) << "a test left targets bound";
-    EXPECT_TRUE(checkGLError("EffectHarness"));
     effects.clear();
-    VKNDemosys::screen = nullptr;
-    VKNDemosys::texturePool = nullptr;
-    VKNDemosys::shaderPool = nullptr;
-    VKNDemosys::fboPool = nullptr;
-    VKNDemosys::objectPool = nullptr;
-    VKNDemosys::animationPool = nullptr;
-    VKNDemosys::effectPool = nullptr;
+    ScreenHarness::TearDown();
     for (const std::string& path : objectFiles) std::remove(path.c_str());
 }
 
@@ -70,6 +73,7 @@ Shader* EffectHarness::addShader(const std::string& name, const std::string& ver
 
 FrameBufferObject* EffectHarness::addFBO(const std::string& name, int width, int height, bool depth) {
     auto fbo = std::make_unique<FrameBufferObject>(width, height, depth, false);
+    EXPECT_TRUE(fbo->isComplete()) << fbo->getStatus();
     FrameBufferObject* stored = fbo.get();
     fbos.add(name, std::move(fbo));
     fill(*stored, 0, 0, 0, 0);
@@ -147,6 +151,23 @@ void EffectHarness::fill(FrameBufferObject& target, float r, float g, float b, f
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     target.unbind();
+}
+
+void EffectHarness::paint(FrameBufferObject& target, const RGBA& ground, const std::vector<Patch>& patches) {
+    auto clearTo = [](const RGBA& colour) {
+        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    target.bind();
+    clearTo(ground);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Patch& patch : patches) {
+        glScissor(patch.x, patch.y, patch.width, patch.height);
+        clearTo(patch.colour);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    target.unbind();
+    GLTestContext::reset();
 }
 
 std::vector<float> EffectHarness::modelView() {
