@@ -2,6 +2,7 @@
 // and the bar group shown only while the effect draws.
 #include "../support/CaptureLog.h"
 #include "../support/FixedSpectrumTimer.h"
+#include "../support/PoolGuard.h"
 #include "crowd/ScaleVolumMeterShader.h"
 #include "crowd/VolumMetersEffect.h"
 #include "ProductionObjects.h"
@@ -48,10 +49,7 @@ protected:
         VKNDemosys::timer = std::make_unique<FixedSpectrumTimer>();
         clock().spectrum.assign(64, 0.0f);
     }
-    void TearDown() override {
-        VKNDemosys::objectPool = nullptr;
-        VKNDemosys::timer.reset();
-    }
+    void TearDown() override { VKNDemosys::timer.reset(); }
 
     FixedSpectrumTimer& clock() { return static_cast<FixedSpectrumTimer&>(*VKNDemosys::timer); }
 
@@ -83,6 +81,7 @@ protected:
     bool visible(const std::string& node) { return objects.get("arena")->getNode(node)->isVisible(); }
 
     DataObjectPool objects;
+    PoolGuard poolGuard;  // after the pool
     ScratchDirectory scratch;
     std::vector<std::unique_ptr<ScaleVolumMeterShader>> meters;
     std::unique_ptr<ParameterGroup> parameters;
