@@ -1,12 +1,10 @@
 #include "EffectHarness.h"
+#include "ProductionPrograms.h"
 
 #include "core/Effect.h"
 #include "core/VKNDemosys.h"
-#include "resources/FileBuffer.h"
-#include "resources/ResourceAccess.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Shader.h"
-#include "resources/ShaderBuilder.h"
 #include "resources/Texture.h"
 #include "scene/ObjectFile.h"
 #include "scene/ObjectFileWriter.h"
@@ -15,12 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-
-namespace {
-
-const std::string shaderDirectory = std::string(FIXTURES_DIR) + "/../../resources/shaders/";
-
-}  // namespace
 
 EffectHarness::Keys EffectHarness::constant(std::initializer_list<std::pair<const std::string, float>> values) {
     Keys keys;
@@ -52,12 +44,9 @@ void EffectHarness::TearDown() {
 }
 
 Shader* EffectHarness::addProductionShader(const std::string& name, const std::vector<std::string>& list) {
-    ShaderBuilder builder([](const std::string& file) { return loadTextFile(file, Files); });
-    auto shader = std::make_unique<Shader>();
-    const bool built = builder.buildShader(*shader, shaderDirectory, list);
-    EXPECT_TRUE(built) << builder.getMessage() << shader->getErrorLog();
+    std::unique_ptr<Shader> shader = buildProductionProgram(list);
     Shader* stored = shader.get();
-    shaders.add(name, std::move(shader));
+    if (shader) shaders.add(name, std::move(shader));
     return stored;
 }
 

@@ -74,7 +74,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds resources/shaders/<list[0]>.vert and .frag with the further items as defines.
+    // Builds resources/shaders/<list[0]>.vert and .frag with the further items
+    // as defines; none (and a failed expectation) when they do not build.
     Shader* addProductionShader(const std::string& name, const std::vector<std::string>& list);
     Shader* addShader(const std::string& name, const std::string& vertex, const std::string& fragment);
     // A complete target, cleared to transparent black.
