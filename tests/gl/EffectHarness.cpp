@@ -103,27 +103,9 @@ Effect& EffectHarness::initEffect(std::unique_ptr<Effect> effect, const std::str
 
 void EffectHarness::prepare(std::unique_ptr<Effect> effect, const std::string& instance,
                             const std::string& className, const Settings& settings, const Keys& keys) {
-    attach(*effect, instance, className, settings, keys);
+    maker.attach(*effect, instance, className, settings, keys, keyInterpolation);
     effect->init();
     effects.push_back(std::move(effect));
-}
-
-void EffectHarness::attach(Effect& effect, const std::string& instance, const std::string& className,
-                           const Settings& settings, const Keys& keys) {
-    auto group = std::make_unique<ParameterGroup>(instance);
-    group->set("class", className);
-    for (const auto& [key, value] : settings) group->set(key, value);
-    auto trackSet = std::make_unique<TrackSet>(instance);
-    for (const auto& [name, frames] : keys) {
-        auto track = std::make_unique<TrackInterpolate>(name);
-        for (const auto& [row, value] : frames) track->addKeyframe({row, value, keyInterpolation});
-        trackSet->addTrack(std::move(track));
-    }
-    effect.setParameterGroup(group.get());
-    effect.declareTracks();
-    effect.setTrackSet(trackSet.get());
-    groups.push_back(std::move(group));
-    trackSets.push_back(std::move(trackSet));
 }
 
 RGBA EffectHarness::targetPixel(FrameBufferObject& target, int x, int y) {

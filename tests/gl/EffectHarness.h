@@ -27,10 +27,8 @@
 #include "resources/DataObjectPool.h"
 #include "resources/DataShaderPool.h"
 #include "resources/DataTexturePool.h"
-#include "script/ParameterGroup.h"
-#include "time/TrackInterpolate.h"
-#include "time/TrackSet.h"
 
+#include "../support/EffectMaker.h"
 #include "../support/PoolGuard.h"
 
 #include <initializer_list>
@@ -57,8 +55,8 @@ protected:
 
     // Track name -> keyframes (row, value), each held until the next one
     // (or interpolated as keyInterpolation says).
-    using Keys = std::map<std::string, std::vector<std::pair<uint32_t, float>>>;
-    using Settings = std::map<std::string, std::string>;
+    using Keys = EffectMaker::Keys;
+    using Settings = EffectMaker::Settings;
 
     // A rectangle of a picture: from (x, y), bottom-left origin.
     struct Patch {
@@ -112,7 +110,7 @@ protected:
                          const Keys& keys = {}) {
         auto effect = std::make_unique<E>();
         E& made = *effect;
-        attach(*effect, instance, className, settings, keys);
+        maker.attach(*effect, instance, className, settings, keys, keyInterpolation);
         effectPool.add(instance, std::move(effect));
         return made;
     }
@@ -147,12 +145,7 @@ protected:
 private:
     void prepare(std::unique_ptr<Effect> effect, const std::string& instance, const std::string& className,
                  const Settings& settings, const Keys& keys);
-    // Parameter group, declared tracks and track set, as the demo system gives them.
-    void attach(Effect& effect, const std::string& instance, const std::string& className, const Settings& settings,
-                const Keys& keys);
-
-    std::vector<std::unique_ptr<ParameterGroup>> groups;
-    std::vector<std::unique_ptr<TrackSet>> trackSets;
+    EffectMaker maker;
     std::vector<std::unique_ptr<Effect>> effects;
     std::vector<std::string> objectFiles;
 };
