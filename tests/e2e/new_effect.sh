@@ -80,7 +80,7 @@ compile("tests/gl/ObjectEffectTest.cpp", tree + "/tests/gl/SpotEffectTest.cpp", 
 ninja = open(build + "/build.ninja").read()
 block = re.search(r"^build gl_tests[ :].*?CXX_EXECUTABLE_LINKER__gl_tests\S* (.*?)\n((?:  .*\n)*)", ninja, re.M)
 settings = dict(re.findall(r"^  (\w+) = (.*)$", block.group(2), re.M))
-harness = ["CMakeFiles/gl_tests.dir/tests/gl/%s.cpp.o" % name for name in ("EffectHarness", "GLTestContext")]
+harness = ["CMakeFiles/gl_tests.dir/tests/gl/%s.cpp.o" % name for name in ("EffectHarness", "ScreenHarness", "GLTestContext")]
 linker = shlex.split(commands[root + "/tests/gl/ObjectEffectTest.cpp"])[0]
 print("(cd %s && %s %s %s %s %s %s/effect.o %s/test.o -o %s/spot_test %s %s) || exit 1" % (
     shlex.quote(build), shlex.quote(linker), settings.get("FLAGS", ""), settings.get("LINK_FLAGS", ""), " ".join(harness), "",

@@ -25,9 +25,6 @@
 
 namespace {
 
-const RGBA blue{0, 0, 255, 255};
-const RGBA green{0, 255, 0, 255};
-const RGBA red{255, 0, 0, 255};
 const RGBA yellow{255, 255, 0, 255};
 const RGBA magenta{255, 0, 255, 255};
 

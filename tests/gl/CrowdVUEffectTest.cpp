@@ -6,18 +6,12 @@
 #include "../support/CaptureLog.h"
 #include "../support/FixedSpectrumTimer.h"
 #include "crowd/CrowdShader.h"
-#include "GLTestContext.h"
-#include "ProductionPrograms.h"
+#include "EffectHarness.h"
 
 #include "core/GLError.h"
 #include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
-#include "resources/DataFBOPool.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
 #include "resources/FrameBufferObject.h"
-#include "script/ParameterGroup.h"
-#include "time/TrackSet.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,9 +23,6 @@ namespace {
 constexpr int columns = 256;
 constexpr int rows = 24;
 
-// Track name -> keyframes as (row, value), each held until the next one (20 rows a second).
-using Keys = std::map<std::string, std::vector<std::pair<uint32_t, float>>>;
-
 // The texels of a texture, RGBA, row 0 first.
 std::vector<uint8_t> texels(const Texture& texture) {
     std::vector<uint8_t> bytes(static_cast<size_t>(texture.getWidth()) * texture.getHeight() * 4);
@@ -41,13 +32,10 @@ std::vector<uint8_t> texels(const Texture& texture) {
     return bytes;
 }
 
-class CrowdVUDraw : public GLTest {
+class CrowdVUDraw : public EffectHarness {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        VKNDemosys::fboPool = &fbos;
-        VKNDemosys::shaderPool = &shaders;
-        VKNDemosys::texturePool = &textures;
+        EffectHarness::SetUp();
         VKNDemosys::timer = std::make_unique<FixedSpectrumTimer>();
         ShaderCache::setCurrent(&cache);
         sprite = std::make_unique<Texture>(1, 1, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, std::vector<uint8_t>(4, 255).data());
@@ -56,51 +44,28 @@ protected:
     void TearDown() override {
         ShaderCache::setCurrent(nullptr);
         VKNDemosys::timer.reset();
-        VKNDemosys::fboPool = nullptr;
-        VKNDemosys::shaderPool = nullptr;
-        VKNDemosys::texturePool = nullptr;
+        EffectHarness::TearDown();
     }
 
     void addPasses() {
-        fbos.add("crowd_buffer", std::make_unique<FrameBufferObject>(columns, rows, false, false));
-        shaders.add("crowd_vu", buildProductionProgram("crowd_vu"));
-        shaders.add("tablefx", buildProductionProgram("tablefx"));
-        const std::vector<uint8_t> white(4 * 4 * 4, 255);
-        textures.add("tabletex", std::make_unique<Texture>(4, 4, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, white.data()));
+        addFBO("crowd_buffer", columns, rows);
+        addProductionShader("crowd_vu", {"crowd_vu"});
+        addProductionShader("tablefx", {"tablefx"});
+        addTexture("tabletex", 4, 4, std::vector<RGBA>(4 * 4, white));
     }
 
-    CrowdVUEffect& makeEffect(const Keys& keys) {
-        parameters = std::make_unique<ParameterGroup>("crowd");
-        parameters->set("class", "CrowdVUEffect");
-        trackSet = std::make_unique<TrackSet>("crowd");
-        for (const auto& [name, frames] : keys) {
-            auto track = std::make_unique<TrackInterpolate>(name);
-            for (const auto& [row, value] : frames) track->addKeyframe({row, value, Hold});
-            trackSet->addTrack(std::move(track));
-        }
-        effect = std::make_unique<CrowdVUEffect>();
-        effect->setParameterGroup(parameters.get());
-        effect->declareTracks();
-        effect->setTrackSet(trackSet.get());
-        effect->init();
-        return *effect;
-    }
+    // An instance with these tracks (keys by row, 20 rows a second).
+    CrowdVUEffect& makeVU(const Keys& keys) { return makeEffect<CrowdVUEffect>("crowd", "CrowdVUEffect", {}, keys); }
 
     CrowdShader& crowd() { return *dynamic_cast<CrowdShader*>(cache.find("crowd_shader_instance")); }
     FixedSpectrumTimer& clock() { return static_cast<FixedSpectrumTimer&>(*VKNDemosys::timer); }
 
-    DataFBOPool fbos;
-    DataShaderPool shaders;
-    DataTexturePool textures;
     ShaderCache cache;
     std::unique_ptr<Texture> sprite;
-    std::unique_ptr<ParameterGroup> parameters;
-    std::unique_ptr<TrackSet> trackSet;
-    std::unique_ptr<CrowdVUEffect> effect;
 };
 
 TEST_F(CrowdVUDraw, TheMapRefreshesEveryFiftyMillisecondsOfDemoTime) {
-    CrowdVUEffect& vu = makeEffect({{"Type", {{0, 4.0f}}}});
+    CrowdVUEffect& vu = makeVU({{"Type", {{0, 4.0f}}}});
     EXPECT_EQ(vu.getDeclaredTracks(), (std::vector<std::string>{"Type", "fxparam1", "fxparam2"}));
     EXPECT_EQ(crowd().getIntensityMap(), vu.getOwnMap());
     // Frames 20 ms apart refresh at 60, 120 and 180 ms: the scan line moved three rows.
@@ -124,7 +89,7 @@ int scanRow(const CrowdVUEffect& vu) {
 }
 
 TEST_F(CrowdVUDraw, ASeekBackFreezesTheMapUnlessTheSeekIsFollowed) {
-    CrowdVUEffect& vu = makeEffect({{"Type", {{0, 4.0f}}}});
+    CrowdVUEffect& vu = makeVU({{"Type", {{0, 4.0f}}}});
     vu.draw(120000, 20);
     ASSERT_EQ(scanRow(vu), 0);
     vu.draw(100, 20);
@@ -160,7 +125,7 @@ TEST_F(CrowdVUDraw, BytePatternsFillTheOwnMap) {
                           {-1e30f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        CrowdVUEffect& vu = makeEffect({{"Type", {{0, c.type}}}});
+        CrowdVUEffect& vu = makeVU({{"Type", {{0, c.type}}}});
         vu.draw(60, 20);
         const std::vector<uint8_t> map = texels(*vu.getOwnMap());
         const long lit = std::count(map.begin(), map.end(), 255);
@@ -175,7 +140,7 @@ TEST_F(CrowdVUDraw, BytePatternsFillTheOwnMap) {
 
 TEST_F(CrowdVUDraw, TheAnalyserDrawsMirroredBarsIntoTheCrowdBuffer) {
     addPasses();
-    CrowdVUEffect& vu = makeEffect({{"Type", {{0, 2.0f}}}});
+    CrowdVUEffect& vu = makeVU({{"Type", {{0, 2.0f}}}});
     // Loud once, then bin b at b / 64 of its peak: bar heights b / 2 of 32.
     clock().spectrum.assign(64, 1.0f);
     CaptureLog captured;
@@ -204,7 +169,7 @@ TEST_F(CrowdVUDraw, TheAnalyserDrawsMirroredBarsIntoTheCrowdBuffer) {
 
 TEST_F(CrowdVUDraw, TheTableEffectRendersTheTableTextureIntoTheCrowdBuffer) {
     addPasses();
-    CrowdVUEffect& vu = makeEffect({{"Type", {{0, 3.0f}}}, {"fxparam1", {{0, 0.2f}}}});
+    CrowdVUEffect& vu = makeVU({{"Type", {{0, 3.0f}}}, {"fxparam1", {{0, 0.2f}}}});
     CaptureLog captured;
     vu.draw(60, 20);
     EXPECT_EQ(captured.take(), "");
@@ -213,14 +178,14 @@ TEST_F(CrowdVUDraw, TheTableEffectRendersTheTableTextureIntoTheCrowdBuffer) {
     const std::vector<uint8_t> map = texels(*buffer.getTexture());
     EXPECT_EQ(std::count(map.begin(), map.end(), 255), static_cast<long>(map.size()));
     // A byte pattern shows the effect's own map again.
-    trackSet->getTrack("Type")->addKeyframe({4, 5.0f, Hold});
+    vu.getTrack("Type")->addKeyframe({4, 5.0f, Hold});
     vu.draw(200, 20);
     EXPECT_EQ(crowd().getIntensityMap(), vu.getOwnMap());
     EXPECT_TRUE(checkGLError("CrowdVUEffect table"));
 }
 
 TEST_F(CrowdVUDraw, CullingIsOnAfterARefreshAndOffBetweenRefreshes) {
-    CrowdVUEffect& vu = makeEffect({{"Type", {{0, 5.0f}}}});
+    CrowdVUEffect& vu = makeVU({{"Type", {{0, 5.0f}}}});
     glEnable(GL_CULL_FACE);
     vu.draw(20, 20);
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
@@ -230,7 +195,7 @@ TEST_F(CrowdVUDraw, CullingIsOnAfterARefreshAndOffBetweenRefreshes) {
 
 TEST_F(CrowdVUDraw, MissingPassesSkipOnlyTheirPatternsAndAMissingCrowdDrawsNothing) {
     CaptureLog captured;
-    CrowdVUEffect& vu = makeEffect({{"Type", {{0, 2.0f}}}});
+    CrowdVUEffect& vu = makeVU({{"Type", {{0, 2.0f}}}});
     EXPECT_EQ(captured.take(),
               "crowd (CrowdVUEffect): framebuffer object 'crowd_buffer' not found, that part is skipped\n"
               "crowd (CrowdVUEffect): shader program 'crowd_vu' not found, that part is skipped\n"
@@ -242,7 +207,7 @@ TEST_F(CrowdVUDraw, MissingPassesSkipOnlyTheirPatternsAndAMissingCrowdDrawsNothi
 
     ShaderCache empty;
     ShaderCache::setCurrent(&empty);
-    CrowdVUEffect& alone = makeEffect({{"Type", {{0, 5.0f}}}});
+    CrowdVUEffect& alone = makeVU({{"Type", {{0, 5.0f}}}});
     const std::string log = captured.take();
     EXPECT_EQ(log.rfind("crowd (CrowdVUEffect): shader instance 'crowd_shader_instance' not found, not drawn\n", 0),
               0u);

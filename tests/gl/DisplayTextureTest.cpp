@@ -1,74 +1,37 @@
 #include "passes/DisplayTexture.h"
 
-#include "GLTestContext.h"
+#include "EffectHarness.h"
 #include "core/GLError.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
-#include "script/ParameterGroup.h"
-#include "time/TrackSet.h"
 
 #include "../support/CaptureLog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
 namespace {
 
-const RGBA black{0, 0, 0, 255};
-const RGBA red{255, 0, 0, 255};
-const RGBA green{0, 255, 0, 255};
-const RGBA blue{0, 0, 255, 255};
-const RGBA white{255, 255, 255, 255};
-// In a probe: any colour but the cleared black.
-const RGBA anyTexel{1, 1, 1, 1};
-
-// Track name -> keyframes as (row, value), each held until the next one.
-using Keys = std::map<std::string, std::vector<std::pair<uint32_t, float>>>;
-
-// Constant tracks: one held keyframe at row 0.
-Keys constant(std::initializer_list<std::pair<const std::string, float>> values) {
-    Keys keys;
-    for (const auto& [name, value] : values) keys[name] = {{0, value}};
-    return keys;
-}
-
-bool near(const RGBA& a, const RGBA& b) {
-    if (b == anyTexel) return a != black;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(a[i] - b[i]) > 2) return false;
-    }
-    return true;
-}
-
 // A layer of the window is drawn under an orthographic projection of
 // -2..+2 in x and y, so the unmoved rectangle (-1..+1) covers the middle
 // half of the 256 x 256 window: pixels 64 to 191.
-class DisplayTextureDraw : public GLTest {
+class DisplayTextureDraw : public EffectHarness {
 protected:
+    struct Probe {
+        int x, y;
+        RGBA colour;
+    };
+    // In a probe: any colour but the cleared black.
+    static constexpr RGBA anyTexel{1, 1, 1, 1};
+
     void SetUp() override {
-        GLTest::SetUp();
-        VKNDemosys::texturePool = &textures;
-        VKNDemosys::shaderPool = &shaders;
+        EffectHarness::SetUp();
         glMatrixMode(GL_PROJECTION);
         glOrtho(-2.0, 2.0, -2.0, 2.0, -10.0, 10.0);
         glMatrixMode(GL_MODELVIEW);
     }
 
-    void TearDown() override {
-        VKNDemosys::texturePool = nullptr;
-        VKNDemosys::shaderPool = nullptr;
-    }
-
-    // A nearest-filtered texture of width x height RGBA texels, bottom row first.
-    Texture* addTexture(const std::string& name, int width, int height, const std::vector<RGBA>& texels) {
-        auto texture = std::make_unique<Texture>(width, height, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, texels.data());
-        texture->setFilter(GL_NEAREST);
-        Texture* stored = texture.get();
-        textures.add(name, std::move(texture));
-        return stored;
+    static bool shows(const RGBA& seen, const RGBA& expected) {
+        return expected == anyTexel ? seen != black : near(seen, expected);
     }
 
     // Four texels: red bottom-left, green bottom-right, blue top-left, white top-right.
@@ -79,53 +42,24 @@ protected:
 
     // A program whose fragments show the alpha of its "color" uniform as grey.
     void addAlphaShader(const std::string& name) {
-        auto shader = std::make_unique<Shader>();
-        ASSERT_TRUE(shader->compileVertex("void main() { gl_Position = ftransform(); }"));
-        ASSERT_TRUE(shader->compileFragment("uniform vec4 color;\n"
-                                            "void main() { gl_FragColor = vec4(color.aaa, 1.0); }"));
-        ASSERT_TRUE(shader->link()) << shader->getErrorLog();
-        shaders.add(name, std::move(shader));
+        addShader(name, "void main() { gl_Position = ftransform(); }",
+                  "uniform vec4 color;\n"
+                  "void main() { gl_FragColor = vec4(color.aaa, 1.0); }");
     }
 
-    // Makes an effect the way the demo system does: parameters, tracks, init.
-    DisplayTexture& makeLayer(const Keys& keys, const std::map<std::string, std::string>& settings = {}) {
-        parameters = std::make_unique<ParameterGroup>("title");
-        parameters->set("class", "DisplayTexture");
-        parameters->set("texture", "card");
-        for (const auto& [key, value] : settings) parameters->set(key, value);
-        trackSet = std::make_unique<TrackSet>("layer");
-        for (const auto& [name, frames] : keys) {
-            auto track = std::make_unique<TrackInterpolate>(name);
-            for (const auto& [row, value] : frames) track->addKeyframe({row, value, Hold});
-            trackSet->addTrack(std::move(track));
-        }
-        layer = std::make_unique<DisplayTexture>();
-        layer->setParameterGroup(parameters.get());
-        layer->declareTracks();
-        layer->setTrackSet(trackSet.get());
-        layer->init();
-        return *layer;
+    // A layer of the texture "card" unless the settings name another.
+    DisplayTexture& makeLayer(const Keys& keys, Settings settings = {}) {
+        settings.emplace("texture", "card");
+        return makeEffect<DisplayTexture>("title", "DisplayTexture", settings, keys);
     }
-
-    DataTexturePool textures;
-    DataShaderPool shaders;
-    std::unique_ptr<ParameterGroup> parameters;
-    std::unique_ptr<TrackSet> trackSet;
-    std::unique_ptr<DisplayTexture> layer;
-};
-
-struct Probe {
-    int x, y;
-    RGBA colour;
-};
-
-struct PlacementCase {
-    const char* name;
-    Keys keys;
-    std::vector<Probe> probes;
 };
 
 TEST_F(DisplayTextureDraw, TracksPlaceSizeAndTurnTheRectangle) {
+    struct PlacementCase {
+        const char* name;
+        Keys keys;
+        std::vector<Probe> probes;
+    };
     const PlacementCase cases[] = {
         {"no keys: -1..+1, texture upright",
          {},
@@ -154,7 +88,7 @@ TEST_F(DisplayTextureDraw, TracksPlaceSizeAndTurnTheRectangle) {
             glClear(GL_COLOR_BUFFER_BIT);
             makeLayer(c.keys).draw(0, 20);
             for (const Probe& probe : c.probes) {
-                EXPECT_TRUE(near(pixel(probe.x, probe.y), probe.colour)) << "at " << probe.x << ", " << probe.y;
+                EXPECT_TRUE(shows(pixel(probe.x, probe.y), probe.colour)) << "at " << probe.x << ", " << probe.y;
             }
         }
     }
@@ -175,7 +109,7 @@ TEST_F(DisplayTextureDraw, OnlyOneAndTrueSwitchBlendingOn) {
         glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         makeLayer({}, {{"alphablend", c.alphablend}}).draw(0, 20);
-        EXPECT_TRUE(near(pixel(128, 128), c.expected));
+        EXPECT_TRUE(shows(pixel(128, 128), c.expected));
     }
 }
 
@@ -262,7 +196,7 @@ TEST_F(DisplayTextureDraw, AShaderReceivesTheAlphaTrackAndUnknownNamesFallBackTo
         SCOPED_TRACE(c.shader);
         glClear(GL_COLOR_BUFFER_BIT);
         makeLayer(constant({{"alpha", 0.3f}}), {{"shader", c.shader}}).draw(0, 20);
-        EXPECT_TRUE(near(pixel(128, 128), c.expected));
+        EXPECT_TRUE(shows(pixel(128, 128), c.expected));
     }
 }
 

@@ -1,31 +1,34 @@
 #include "EffectHarness.h"
+#include "ProductionPrograms.h"
 
 #include "core/Effect.h"
-#include "core/GLError.h"
 #include "core/VKNDemosys.h"
-#include "resources/FileBuffer.h"
-#include "resources/ResourceAccess.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Shader.h"
-#include "resources/ShaderBuilder.h"
 #include "resources/Texture.h"
 #include "scene/ObjectFile.h"
 #include "scene/ObjectFileWriter.h"
 #include "scene/Scene.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
-namespace {
+EffectHarness::Keys EffectHarness::constant(std::initializer_list<std::pair<const std::string, float>> values) {
+    Keys keys;
+    for (const auto& [name, value] : values) keys[name] = {{0, value}};
+    return keys;
+}
 
-const std::string shaderDirectory = std::string(FIXTURES_DIR) + "/../../resources/shaders/";
-
-}  // namespace
+bool EffectHarness::near(const RGBA& a, const RGBA& b) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(a[i] - b[i]) > 2) return false;
+    }
+    return true;
+}
 
 void EffectHarness::SetUp() {
-    GLTest::SetUp();
-    screen.resize(GLTestContext::width, GLTestContext::height);
-    VKNDemosys::screen = &screen;
+    ScreenHarness::SetUp();
     VKNDemosys::texturePool = &textures;
     VKNDemosys::shaderPool = &shaders;
     VKNDemosys::fboPool = &fbos;
@@ -35,26 +38,15 @@ void EffectHarness::SetUp() {
 }
 
 void EffectHarness::TearDown() {
-    EXPECT_EQ(FrameBufferObject::stackDepth(), 0) << "a test left targets bound";
-    EXPECT_TRUE(checkGLError("EffectHarness"));
     effects.clear();
-    VKNDemosys::screen = nullptr;
-    VKNDemosys::texturePool = nullptr;
-    VKNDemosys::shaderPool = nullptr;
-    VKNDemosys::fboPool = nullptr;
-    VKNDemosys::objectPool = nullptr;
-    VKNDemosys::animationPool = nullptr;
-    VKNDemosys::effectPool = nullptr;
+    ScreenHarness::TearDown();
     for (const std::string& path : objectFiles) std::remove(path.c_str());
 }
 
 Shader* EffectHarness::addProductionShader(const std::string& name, const std::vector<std::string>& list) {
-    ShaderBuilder builder([](const std::string& file) { return loadTextFile(file, Files); });
-    auto shader = std::make_unique<Shader>();
-    const bool built = builder.buildShader(*shader, shaderDirectory, list);
-    EXPECT_TRUE(built) << builder.getMessage() << shader->getErrorLog();
+    std::unique_ptr<Shader> shader = buildProductionProgram(list);
     Shader* stored = shader.get();
-    shaders.add(name, std::move(shader));
+    if (shader) shaders.add(name, std::move(shader));
     return stored;
 }
 
@@ -70,6 +62,7 @@ Shader* EffectHarness::addShader(const std::string& name, const std::string& ver
 
 FrameBufferObject* EffectHarness::addFBO(const std::string& name, int width, int height, bool depth) {
     auto fbo = std::make_unique<FrameBufferObject>(width, height, depth, false);
+    EXPECT_TRUE(fbo->isComplete()) << fbo->getStatus();
     FrameBufferObject* stored = fbo.get();
     fbos.add(name, std::move(fbo));
     fill(*stored, 0, 0, 0, 0);
@@ -110,27 +103,9 @@ Effect& EffectHarness::initEffect(std::unique_ptr<Effect> effect, const std::str
 
 void EffectHarness::prepare(std::unique_ptr<Effect> effect, const std::string& instance,
                             const std::string& className, const Settings& settings, const Keys& keys) {
-    attach(*effect, instance, className, settings, keys);
+    maker.attach(*effect, instance, className, settings, keys, keyInterpolation);
     effect->init();
     effects.push_back(std::move(effect));
-}
-
-void EffectHarness::attach(Effect& effect, const std::string& instance, const std::string& className,
-                           const Settings& settings, const Keys& keys) {
-    auto group = std::make_unique<ParameterGroup>(instance);
-    group->set("class", className);
-    for (const auto& [key, value] : settings) group->set(key, value);
-    auto trackSet = std::make_unique<TrackSet>(instance);
-    for (const auto& [name, frames] : keys) {
-        auto track = std::make_unique<TrackInterpolate>(name);
-        for (const auto& [row, value] : frames) track->addKeyframe({row, value, keyInterpolation});
-        trackSet->addTrack(std::move(track));
-    }
-    effect.setParameterGroup(group.get());
-    effect.declareTracks();
-    effect.setTrackSet(trackSet.get());
-    groups.push_back(std::move(group));
-    trackSets.push_back(std::move(trackSet));
 }
 
 RGBA EffectHarness::targetPixel(FrameBufferObject& target, int x, int y) {
@@ -147,6 +122,23 @@ void EffectHarness::fill(FrameBufferObject& target, float r, float g, float b, f
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     target.unbind();
+}
+
+void EffectHarness::paint(FrameBufferObject& target, const RGBA& ground, const std::vector<Patch>& patches) {
+    auto clearTo = [](const RGBA& colour) {
+        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    target.bind();
+    clearTo(ground);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Patch& patch : patches) {
+        glScissor(patch.x, patch.y, patch.width, patch.height);
+        clearTo(patch.colour);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    target.unbind();
+    GLTestContext::reset();
 }
 
 std::vector<float> EffectHarness::modelView() {

@@ -19,11 +19,6 @@
 
 namespace {
 
-const RGBA red{255, 0, 0, 255};
-const RGBA green{0, 255, 0, 255};
-const RGBA blue{0, 0, 255, 255};
-const RGBA black{0, 0, 0, 255};
-
 // The flags' parameters as the tests' pools name their resources.
 const std::map<std::string, std::string> flagSettings = {
     {"vknlogo", "logo"}, {"flagbg", "logo"}, {"flagshader", "flagcloth"}, {"flaganim", "flagcam"}};

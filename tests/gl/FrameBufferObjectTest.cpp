@@ -1,10 +1,8 @@
 // Offscreen targets on a real GL context: nesting through the bind stack,
 // drawing a target's picture, the stack error messages and the pool.
-#include "GLTestContext.h"
+#include "ScreenHarness.h"
 #include "../support/CaptureLog.h"
 
-#include "core/ScreenSettings.h"
-#include "core/VKNDemosys.h"
 #include "resources/DataFBOPool.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Texture.h"
@@ -61,23 +59,14 @@ std::array<GLint, 4> viewport() {
     return box;
 }
 
-class FrameBuffers : public GLTest {
+class FrameBuffers : public ScreenHarness {
 protected:
     static constexpr int windowWidth = GLTestContext::width;
     static constexpr int windowHeight = GLTestContext::height;
 
     void SetUp() override {
-        GLTest::SetUp();
-        screen.resize(windowWidth, windowHeight);
-        VKNDemosys::screen = &screen;
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
+        ScreenHarness::SetUp();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    void TearDown() override {
-        EXPECT_EQ(FrameBufferObject::stackDepth(), 0) << "a test left targets bound";
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        VKNDemosys::screen = nullptr;
     }
 
     static Rgba screenPixel(int x, int y) {
@@ -85,8 +74,6 @@ protected:
         rgba[3] = 255;  // the window may have no alpha channel
         return rgba;
     }
-
-    ScreenSettings screen;
 };
 
 TEST_F(FrameBuffers, CreatesACompleteTargetAndLeavesTheScreenBound) {

@@ -4,7 +4,8 @@
 // Use the fixture GLTest: the window opens once per test suite and closes
 // after it; before every test the state is reset to a known start (viewport
 // over the whole window, identity projection and model-view, black clear
-// colour, cleared buffers, depth test off, no program). Draw, then read the
+// colour, cleared buffers, no program; depth test, culling, blending, alpha
+// test, colour material and 2D texturing off). Draw, then read the
 // back buffer with pixel(x, y), whose origin is the bottom-left corner as in
 // glReadPixels. Run the binary under Xvfb:
 //

@@ -21,7 +21,8 @@ namespace {
 
 const RGBA clear{0, 0, 0, 0};
 
-bool near(const RGBA& a, const RGBA& b, int tolerance = 2) {
+// All four channels, alpha too: targets keep it.
+bool nearWithAlpha(const RGBA& a, const RGBA& b, int tolerance = 2) {
     for (int i = 0; i < 4; ++i) {
         if (std::abs(a[i] - b[i]) > tolerance) return false;
     }
@@ -34,7 +35,7 @@ std::string text(const RGBA& c) {
 }
 
 // A rectangle of texels set to a colour through the scissor box.
-void paint(FrameBufferObject& target, int x, int y, int w, int h, float r, float g, float b) {
+void paintRectangle(FrameBufferObject& target, int x, int y, int w, int h, float r, float g, float b) {
     target.bind();
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -81,7 +82,7 @@ protected:
 
 TEST_F(GlowDraw, AWhiteDotSpreadsIntoTheKernelsFalloffAtHalfStrength) {
     GlowEffect& glow = makeGlow();
-    paint(*source, 8, 8, 1, 1, 1, 1, 1);
+    paintRectangle(*source, 8, 8, 1, 1, 1, 1, 1);
     fill(*target, 0, 0, 1, 1);
     drawInto(*target, glow);
     // Blur = w(dx) w(dy) with w = 1/4, 1/2, 1/4; screened over the dot at opacity 0.5.
@@ -96,21 +97,21 @@ TEST_F(GlowDraw, AWhiteDotSpreadsIntoTheKernelsFalloffAtHalfStrength) {
         const RGBA expected{static_cast<uint8_t>(level), static_cast<uint8_t>(level), static_cast<uint8_t>(level),
                             static_cast<uint8_t>(level)};
         const RGBA seen = targetPixel(*target, 8 + p.dx, 8 + p.dy);
-        EXPECT_TRUE(near(seen, expected, 1)) << p.dx << ", " << p.dy << ": " << text(seen);
+        EXPECT_TRUE(nearWithAlpha(seen, expected, 1)) << p.dx << ", " << p.dy << ": " << text(seen);
     }
-    EXPECT_TRUE(near(targetPixel(*target, 8, 8), {255, 255, 255, 255}));
+    EXPECT_TRUE(nearWithAlpha(targetPixel(*target, 8, 8), {255, 255, 255, 255}));
 }
 
 TEST_F(GlowDraw, LeavesTheSourceEmptyTheDepthTestOffAndCullingOn) {
     GlowEffect& glow = makeGlow();
-    paint(*source, 4, 4, 3, 3, 1, 0, 0);
+    paintRectangle(*source, 4, 4, 3, 3, 1, 0, 0);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     GLint depthBefore = 0, depthAfter = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
     drawInto(*target, glow);
     EXPECT_EQ(targetPixel(*source, 5, 5), clear);
-    EXPECT_TRUE(near(targetPixel(*target, 5, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(nearWithAlpha(targetPixel(*target, 5, 5), {255, 0, 0, 255}));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
@@ -133,7 +134,7 @@ TEST_F(GlowDraw, AMissingResourceIsReportedOnceAndNothingIsDrawn) {
         CaptureLog captured;
         GlowEffect& glow = makeGlow(settings);
         EXPECT_EQ(captured.take(), message);
-        paint(*source, 8, 8, 1, 1, 1, 1, 1);
+        paintRectangle(*source, 8, 8, 1, 1, 1, 1, 1);
         fill(*target, 0, 0, 1, 1);
         drawInto(*target, glow);
         EXPECT_EQ(targetPixel(*target, 8, 8), (RGBA{0, 0, 255, 255}));
@@ -161,7 +162,7 @@ TEST_F(RadialBlurDraw, SmearsOutwardsFromTheCentreAndReplacesTheTarget) {
         {{"zoom_blend", "zoom_blend"}, {"offscreen", "offscreen"}, {"blurx", "blurx"}, {"blury", "blury"}},
         {{"num_passes", {{0, 15.0f}}}});
     // A white square right of the centre, texels 20 and 21 on rows 15 and 16.
-    paint(*offscreen, 20, 15, 2, 2, 1, 1, 1);
+    paintRectangle(*offscreen, 20, 15, 2, 2, 1, 1, 1);
     fill(*target, 0, 0, 1, 1);
     target->bind();
     blur.draw(0, 20);
@@ -285,7 +286,7 @@ TEST_F(MasterDroidDraw, WithoutGlowingPartsTheDroidIsDrawnPlain) {
     glMatrixMode(GL_MODELVIEW);
     droid.draw(0, 20);
     target->unbind();
-    EXPECT_TRUE(near(targetPixel(*target, 50, 32), {0, 255, 0, 255}));
+    EXPECT_TRUE(nearWithAlpha(targetPixel(*target, 50, 32), {0, 255, 0, 255}));
 }
 
 TEST_F(MasterDroidDraw, WithoutTheObjectNothingIsDrawn) {

@@ -28,6 +28,7 @@ TEST_F(GlowParticlePrograms, BuildAndUseEveryNameTheirEffectsSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry[0] + (c.entry.size() > 1 ? ", " + c.entry[1] : ""));
         Shader* shader = addProductionShader(c.entry[0], c.entry);
+        ASSERT_NE(shader, nullptr);
         const GLuint program = shader->getProgramId();
         for (const char* name : c.uniforms) EXPECT_GE(glGetUniformLocation(program, name), 0) << name;
         for (const char* name : c.attributes) EXPECT_GE(glGetAttribLocation(program, name), 0) << name;

@@ -39,7 +39,6 @@ class HUDDraw : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glDisable(GL_CULL_FACE);
         auto clock = std::make_unique<FlatSpectrum>();
         spectrum = clock.get();
         VKNDemosys::timer = std::move(clock);

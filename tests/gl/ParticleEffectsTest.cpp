@@ -20,7 +20,6 @@
 
 namespace {
 
-const RGBA white{255, 255, 255, 255};
 const char* const whiteFragment = "uniform sampler2D particle; void main() { gl_FragColor = vec4(1.0); }";
 
 // The lit columns of a target's row, in order.

@@ -2,7 +2,7 @@
 // shader programs: known pictures in framebuffer objects go through each
 // pass and come out at chosen pixels; every pass leaves the GL state its
 // class promises.
-#include "EffectRig.h"
+#include "EffectHarness.h"
 #include "core/GLError.h"
 #include "core/VKNDemosys.h"
 #include "passes/BlendEffect.h"
@@ -25,24 +25,35 @@
 #include <string>
 #include <vector>
 
-using namespace rig;
-
 namespace {
 
-class PassDraw : public EffectRig {};
+// The passes draw on the screen here: its record covers the whole window,
+// so unbinding the last target restores all of it with the record's
+// perspective projection.
+class PassTest : public EffectHarness {
+protected:
+    struct Probe {
+        int x, y;
+        RGBA colour;
+    };
 
-struct Probe {
-    int x, y;
-    RGBA colour;
+    void SetUp() override {
+        EffectHarness::SetUp();
+        screen.viewportY = 0;
+        screen.viewportWidth = size;
+        screen.viewportHeight = size;
+    }
+
+    static void expectProbes(const std::vector<Probe>& probes) {
+        for (const Probe& probe : probes) {
+            const RGBA seen = GLTestContext::pixel(probe.x, probe.y);
+            EXPECT_TRUE(near(seen, probe.colour)) << "at " << probe.x << ", " << probe.y << ": " << int(seen[0])
+                                                  << " " << int(seen[1]) << " " << int(seen[2]);
+        }
+    }
 };
 
-void expectProbes(const std::vector<Probe>& probes) {
-    for (const Probe& probe : probes) {
-        const RGBA seen = GLTestContext::pixel(probe.x, probe.y);
-        EXPECT_TRUE(near(seen, probe.colour)) << "at " << probe.x << ", " << probe.y << ": " << int(seen[0]) << " "
-                                              << int(seen[1]) << " " << int(seen[2]);
-    }
-}
+class PassDraw : public PassTest {};
 
 TEST_F(PassDraw, CrossfadeWeighsTheTwoPictures) {
     struct Case {
@@ -57,13 +68,13 @@ TEST_F(PassDraw, CrossfadeWeighsTheTwoPictures) {
         {"a quarter of the first", constant({{"factor1", 0.25f}}), {64, 0, 0, 255}},
         {"no keys: both weights 0", {}, black},
     };
-    addProductionShader("crossfade");
-    paint(*addTarget("one"), red);
-    paint(*addTarget("two"), blue);
+    addProductionShader("crossfade", {"crossfade"});
+    paint(*addFBO("one", size, size), red);
+    paint(*addFBO("two", size, size), blue);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<CrossfadeEffect>("CrossfadeEffect",
+        makeEffect<CrossfadeEffect>("pass", "CrossfadeEffect",
                                     {{"buffer1", "one"}, {"buffer2", "two"}, {"shader", "crossfade"}}, c.keys)
             .draw(0, 20);
         expectProbes({{2, 2, c.expected}, {128, 128, c.expected}, {253, 253, c.expected}});
@@ -71,12 +82,12 @@ TEST_F(PassDraw, CrossfadeWeighsTheTwoPictures) {
 }
 
 TEST_F(PassDraw, BlendDrawsOnlyAfterSetBuffersFoundBothTargets) {
-    addProductionShader("blend");
-    FrameBufferObject* source = addTarget("source");
-    FrameBufferObject* destination = addTarget("destination");
+    addProductionShader("blend", {"blend"});
+    FrameBufferObject* source = addFBO("source", size, size);
+    FrameBufferObject* destination = addFBO("destination", size, size);
     paint(*source, red);
     paint(*destination, blue);
-    BlendEffect& blend = makeEffect<BlendEffect>("BlendEffect", {{"opacity", "0.25"}, {"shader", "blend"}});
+    BlendEffect& blend = makeEffect<BlendEffect>("pass", "BlendEffect", {{"opacity", "0.25"}, {"shader", "blend"}});
     const RGBA cleared{0, 64, 0, 255};
     auto drawOver = [&](const std::string& method, const std::string& first, const std::string& second) {
         ParameterGroup arguments;
@@ -124,17 +135,17 @@ TEST_F(PassDraw, DistortReadsTheTargetThatSourcePicks) {
     };
     const Case cases[] = {{0.0f, red},  {1.5f, red},   {1.6f, green}, {2.0f, green}, {2.5f, red},
                           {3.0f, blue}, {4.0f, white}, {4.5f, red},   {-2.0f, red},  {7.0f, red}};
-    addProductionShader("distort");
+    addProductionShader("distort", {"distort"});
     addTexture("stripes", 1, 2, {black, white});
     addTexture("noise", 2, 1, {black, white});
     const char* names[] = {"offscreen", "offscreen2", "offscreen3", "offscreen4"};
     const RGBA colours[] = {red, green, blue, white};
-    for (int i = 0; i < 4; ++i) paint(*addTarget(names[i]), colours[i]);
+    for (int i = 0; i < 4; ++i) paint(*addFBO(names[i], size, size), colours[i]);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         for (const char* name : names) fbos.get(name)->setNeedsClear(false);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<DistortEffect>("DistortEffect",
+        makeEffect<DistortEffect>("pass", "DistortEffect",
                                   {{"distort", "distort"}, {"hstripes", "stripes"}, {"noise", "noise"}},
                                   constant({{"source", c.source}}))
             .draw(0, 20);
@@ -150,11 +161,11 @@ TEST_F(PassDraw, DistortReadsTheTargetThatSourcePicks) {
 // stay black. Drawn on the screen, where unbinding the temporary target
 // restores the screen's projection between the two passes.
 TEST_F(PassDraw, LaplacianDrawsTheEdgesInRed) {
-    addProductionShader("laplacian");
-    addProductionShader("dilate");
-    paint(*addTarget("picture"), black, {{64, 64, 128, 128, white}});
-    FrameBufferObject* temporary = addTarget("scratch");
-    makeEffect<LaplacianEffect>("LaplacianEffect", {{"source_buffer", "picture"}, {"tmp_buffer", "scratch"}})
+    addProductionShader("laplacian", {"laplacian"});
+    addProductionShader("dilate", {"dilate"});
+    paint(*addFBO("picture", size, size), black, {{64, 64, 128, 128, white}});
+    FrameBufferObject* temporary = addFBO("scratch", size, size);
+    makeEffect<LaplacianEffect>("pass", "LaplacianEffect", {{"source_buffer", "picture"}, {"tmp_buffer", "scratch"}})
         .draw(0, 20);
     for (const Probe& edge : std::vector<Probe>{{64, 128, red}, {191, 128, red}, {128, 64, red}, {128, 191, red}}) {
         const RGBA seen = pixel(edge.x, edge.y);
@@ -170,8 +181,8 @@ TEST_F(PassDraw, LaplacianDrawsTheEdgesInRed) {
 // At 600 texels one step of 1/1024 lands in the next texel: the passes read
 // whole texels then, and each target keeps its own filter afterwards.
 TEST_F(PassDraw, LaplacianReadsLargePicturesTexelByTexel) {
-    addProductionShader("laplacian");
-    addProductionShader("dilate");
+    addProductionShader("laplacian", {"laplacian"});
+    addProductionShader("dilate", {"dilate"});
     constexpr int side = 600;
     auto addLarge = [&](const std::string& name) {
         fbos.add(name, std::make_unique<FrameBufferObject>(side, side, false, false));
@@ -182,7 +193,8 @@ TEST_F(PassDraw, LaplacianReadsLargePicturesTexelByTexel) {
     FrameBufferObject* output = addLarge("output");
     paint(*picture, black, {{150, 150, 300, 300, white}});
     LaplacianEffect& scanner =
-        makeEffect<LaplacianEffect>("LaplacianEffect", {{"source_buffer", "picture"}, {"tmp_buffer", "scratch"}});
+        makeEffect<LaplacianEffect>("pass", "LaplacianEffect",
+                                    {{"source_buffer", "picture"}, {"tmp_buffer", "scratch"}});
     output->bind();
     output->clear();
     scanner.draw(0, 20);
@@ -213,12 +225,12 @@ TEST_F(PassDraw, LensMagnifiesTheMiddleByItsTracks) {
         {"no keys: divider 0 does not divide by zero", {}, black},
         {"warped", constant({{"depth", 0.25f}, {"multiplier", 4.0f}, {"divider", 2.0f}}), white},
     };
-    addProductionShader("lens");
-    paint(*addTarget("picture"), black, {{120, 120, 16, 16, white}});
+    addProductionShader("lens", {"lens"});
+    paint(*addFBO("picture", size, size), black, {{120, 120, 16, 16, white}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<LensEffect>("LensEffect", {{"source_buffer", "picture"}}, c.keys).draw(0, 20);
+        makeEffect<LensEffect>("pass", "LensEffect", {{"source_buffer", "picture"}}, c.keys).draw(0, 20);
         // The raster dims lines by up to 30 %.
         EXPECT_GT(pixel(128, 128)[0], 170);
         EXPECT_EQ(pixel(141, 128)[0] > 170, c.atSide == white);
@@ -237,12 +249,12 @@ TEST_F(PassDraw, PixelateMakesBlocksOfTheColourAtTheirMiddle) {
         {8.0f, {{2, 2, white}, {33, 33, white}, {62, 62, white}, {66, 2, black}}},
         {0.0f, {{2, 2, black}, {30, 30, black}}},  // one block: the middle of the picture
     };
-    addProductionShader("pixelate");
-    paint(*addTarget("picture"), black, {{8, 8, 48, 48, white}});
+    addProductionShader("pixelate", {"pixelate"});
+    paint(*addFBO("picture", size, size), black, {{8, 8, 48, 48, white}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pixels);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<PixelateEffect>("PixelateEffect", {{"pixelate", "pixelate"}, {"source", "picture"}},
+        makeEffect<PixelateEffect>("pass", "PixelateEffect", {{"pixelate", "pixelate"}, {"source", "picture"}},
                                    constant({{"pixel_size", c.pixels}}))
             .draw(0, 20);
         expectProbes(c.probes);
@@ -262,12 +274,12 @@ TEST_F(PassDraw, OverlayShowsThePicturePartOfItsTexture) {
         for (int x = 0; x < 32; ++x) texels.push_back(y < 15 ? green : x >= 30 ? blue : red);
     }
     addTexture("frame", 32, 32, texels);
-    addProductionShader("overlay");
+    addProductionShader("overlay", {"overlay"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alphablend);
         glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        makeEffect<OverlayEffect>("OverlayEffect",
+        makeEffect<OverlayEffect>("pass", "OverlayEffect",
                                   {{"shader", "overlay"}, {"texture", "frame"}, {"alphablend", c.alphablend}},
                                   constant({{"alpha", 0.5f}}))
             .draw(0, 20);
@@ -312,7 +324,7 @@ TEST_F(PassDraw, FadeTakesItsOpacityFromAlphaOrFromTheSpectrumBinThatFmodNames) 
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         makeEffect<FadeEffect>(
-            "FadeEffect", {},
+            "pass", "FadeEffect", {},
             constant({{"alpha", 0.5f}, {"red", 0.0f}, {"green", 0.0f}, {"blue", 0.0f}, {"fmod", c.fmod}}))
             .draw(0, 20);
         expectProbes({{0, 0, c.expected}, {128, 128, c.expected}, {255, 255, c.expected}});
@@ -323,19 +335,19 @@ TEST_F(PassDraw, FadeTakesItsOpacityFromAlphaOrFromTheSpectrumBinThatFmodNames) 
 
 TEST_F(PassDraw, FadeToAColour) {
     glClear(GL_COLOR_BUFFER_BIT);
-    makeEffect<FadeEffect>("FadeEffect", {},
+    makeEffect<FadeEffect>("pass", "FadeEffect", {},
                            constant({{"alpha", 1.0f}, {"red", 1.0f}, {"green", 1.0f}, {"blue", 1.0f}}))
         .draw(0, 20);
     expectProbes({{128, 128, white}});
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    makeEffect<FadeEffect>("FadeEffect", {}, constant({{"alpha", 0.25f}, {"red", 1.0f}})).draw(0, 20);
+    makeEffect<FadeEffect>("pass", "FadeEffect", {}, constant({{"alpha", 0.25f}, {"red", 1.0f}})).draw(0, 20);
     expectProbes({{128, 128, {64, 0, 191, 255}}});
 }
 
 TEST_F(PassDraw, CameraLensSetsTheFieldOfViewBeforeTheFrameAndDrawsNothing) {
     CameraLensEffect& lens =
-        makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {{0, 70.0f}, {20, 50.0f}}}});
+        makeEffect<CameraLensEffect>("pass", "CameraLensEffect", {}, {{"track_fov", {{0, 70.0f}, {20, 50.0f}}}});
     lens.preDraw(0);
     EXPECT_FLOAT_EQ(screen.fieldOfView, 70.0f);
     lens.draw(0, 20);
@@ -358,7 +370,8 @@ TEST_F(PassDraw, CameraLensKeepsAnAngleTheProjectionCanTake) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         screen.fieldOfView = 50.0f;
-        CameraLensEffect& lens = makeEffect<CameraLensEffect>("CameraLensEffect", {}, constant({{"track_fov", c.key}}));
+        CameraLensEffect& lens =
+            makeEffect<CameraLensEffect>("pass", "CameraLensEffect", {}, constant({{"track_fov", c.key}}));
         CaptureLog log;
         lens.preDraw(0);
         lens.preDraw(20);
@@ -368,7 +381,8 @@ TEST_F(PassDraw, CameraLensKeepsAnAngleTheProjectionCanTake) {
     }
     screen.fieldOfView = 50.0f;
     CameraLensEffect& lens =
-        makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {{0, 0.0f}, {20, nan}, {40, 200.0f}}}});
+        makeEffect<CameraLensEffect>("pass", "CameraLensEffect", {},
+                                     {{"track_fov", {{0, 0.0f}, {20, nan}, {40, 200.0f}}}});
     CaptureLog log;
     lens.preDraw(0);
     EXPECT_FLOAT_EQ(screen.fieldOfView, 1.0f);
@@ -384,7 +398,7 @@ TEST_F(PassDraw, CameraLensKeepsAnAngleTheProjectionCanTake) {
 // editor, or a reloaded timeline), clamped as any other.
 TEST_F(PassDraw, CameraLensTakesKeysThatArriveLive) {
     screen.fieldOfView = 50.0f;
-    CameraLensEffect& lens = makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {}}});
+    CameraLensEffect& lens = makeEffect<CameraLensEffect>("pass", "CameraLensEffect", {}, {{"track_fov", {}}});
     lens.preDraw(0);
     EXPECT_FLOAT_EQ(screen.fieldOfView, 50.0f);
     TrackInterpolate* track = lens.getTrack("track_fov");
@@ -401,13 +415,13 @@ TEST_F(PassDraw, CameraLensTakesKeysThatArriveLive) {
 
 // Its inputs come only from the block's "call"; a block without one is named at init.
 TEST_F(PassDraw, BlendWithoutASetBuffersCallSaysSoAtInit) {
-    addProductionShader("blend");
+    addProductionShader("blend", {"blend"});
     for (const bool withCall : {false, true}) {
         SCOPED_TRACE(withCall);
         Settings settings{{"opacity", "0.5"}, {"shader", "blend"}};
         if (withCall) settings["call"] = "setBuffers(offscreen2, offscreen)";
         CaptureLog log;
-        makeEffect<BlendEffect>("BlendEffect", settings);
+        makeEffect<BlendEffect>("pass", "BlendEffect", settings);
         EXPECT_EQ(log.text(), withCall ? "" : "pass (BlendEffect): method call 'setBuffers' not found, not drawn\n");
     }
 }
@@ -418,14 +432,14 @@ struct MissingCase {
     const char* report;
 };
 
-class PassMissing : public EffectRig {};
+class PassMissing : public PassTest {};
 
 // Whatever the pools lack is reported once at init; the draw then does nothing.
 TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
     const MissingCase cases[] = {
         {"crossfade",
          [this]() -> Effect& {
-             return makeEffect<CrossfadeEffect>("CrossfadeEffect",
+             return makeEffect<CrossfadeEffect>("pass", "CrossfadeEffect",
                                                 {{"buffer1", "a"}, {"buffer2", "b"}, {"shader", "c"}});
          },
          "FrameBufferObject::getFBO(a) cannot find the requested VBO\n"
@@ -435,13 +449,14 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          "pass (CrossfadeEffect): shader 'c' not found, not drawn\n"},
         {"blend",
          [this]() -> Effect& {
-             return makeEffect<BlendEffect>("BlendEffect", {{"opacity", "1.0"}, {"shader", "c"}});
+             return makeEffect<BlendEffect>("pass", "BlendEffect", {{"opacity", "1.0"}, {"shader", "c"}});
          },
          "pass (BlendEffect): shader 'c' not found, not drawn\n"
          "pass (BlendEffect): method call 'setBuffers' not found, not drawn\n"},
         {"distort",
          [this]() -> Effect& {
-             return makeEffect<DistortEffect>("DistortEffect", {{"distort", "d"}, {"hstripes", "h"}, {"noise", "n"}});
+             return makeEffect<DistortEffect>("pass", "DistortEffect",
+                                              {{"distort", "d"}, {"hstripes", "h"}, {"noise", "n"}});
          },
          "pass (DistortEffect): shader 'd' not found, not drawn\n"
          "pass (DistortEffect): texture 'h' not found, not drawn\n"
@@ -456,7 +471,8 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          "pass (DistortEffect): framebuffer 'offscreen4' not found, that part is skipped\n"},
         {"laplacian",
          [this]() -> Effect& {
-             return makeEffect<LaplacianEffect>("LaplacianEffect", {{"source_buffer", "s"}, {"tmp_buffer", "t"}});
+             return makeEffect<LaplacianEffect>("pass", "LaplacianEffect",
+                                                {{"source_buffer", "s"}, {"tmp_buffer", "t"}});
          },
          "pass (LaplacianEffect): shader 'laplacian' not found, not drawn\n"
          "pass (LaplacianEffect): shader 'dilate' not found, not drawn\n"
@@ -466,27 +482,27 @@ TEST_F(PassMissing, EachAbsentResourceIsReportedOnceAndNothingIsDrawn) {
          "pass (LaplacianEffect): framebuffer 't' not found, not drawn\n"},
         {"lens",
          [this]() -> Effect& {
-             return makeEffect<LensEffect>("LensEffect", {{"source_buffer", "s"}});
+             return makeEffect<LensEffect>("pass", "LensEffect", {{"source_buffer", "s"}});
          },
          "pass (LensEffect): shader 'lens' not found, not drawn\n"
          "FrameBufferObject::getFBO(s) cannot find the requested VBO\n"
          "pass (LensEffect): framebuffer 's' not found, not drawn\n"},
         {"pixelate",
          [this]() -> Effect& {
-             return makeEffect<PixelateEffect>("PixelateEffect", {{"pixelate", "p"}, {"source", "s"}});
+             return makeEffect<PixelateEffect>("pass", "PixelateEffect", {{"pixelate", "p"}, {"source", "s"}});
          },
          "pass (PixelateEffect): shader 'p' not found, not drawn\n"
          "FrameBufferObject::getFBO(s) cannot find the requested VBO\n"
          "pass (PixelateEffect): framebuffer 's' not found, not drawn\n"},
         {"overlay",
          [this]() -> Effect& {
-             return makeEffect<OverlayEffect>("OverlayEffect", {{"shader", "o"}, {"texture", "t"}});
+             return makeEffect<OverlayEffect>("pass", "OverlayEffect", {{"shader", "o"}, {"texture", "t"}});
          },
          "pass (OverlayEffect): shader 'o' not found, not drawn\n"
          "pass (OverlayEffect): texture 't' not found, not drawn\n"},
         {"camera lens without keys",
          [this]() -> Effect& {
-             return makeEffect<CameraLensEffect>("CameraLensEffect", {}, {{"track_fov", {}}});
+             return makeEffect<CameraLensEffect>("pass", "CameraLensEffect", {}, {{"track_fov", {}}});
          },
          "pass (CameraLensEffect): track 'track_fov' has no keys, the field of view is left as it is\n"},
     };
@@ -521,16 +537,16 @@ struct StateCase {
     After depth, culling, blending, alphaTest, colourMaterial;
 };
 
-class PassState : public EffectRig {
+class PassState : public PassTest {
 protected:
     void SetUp() override {
-        EffectRig::SetUp();
+        PassTest::SetUp();
         for (const char* name :
              {"crossfade", "blend", "distort", "laplacian", "dilate", "lens", "pixelate", "overlay"}) {
-            addProductionShader(name);
+            addProductionShader(name, {name});
         }
         for (const char* name : {"offscreen", "offscreen2", "offscreen3", "offscreen4", "scratch", "target"}) {
-            paint(*addTarget(name), red);
+            paint(*addFBO(name, size, size), red);
         }
         addTexture("picture", 1, 1, {white});
     }
@@ -561,13 +577,14 @@ TEST_F(PassState, EachPassLeavesTheStateItsClassPromises) {
         {"crossfade",
          [&]() -> Effect& {
              return makeEffect<CrossfadeEffect>(
-                 "CrossfadeEffect", {{"buffer1", "offscreen"}, {"buffer2", "offscreen2"}, {"shader", "crossfade"}},
-                 someTracks);
+                 "pass", "CrossfadeEffect",
+                 {{"buffer1", "offscreen"}, {"buffer2", "offscreen2"}, {"shader", "crossfade"}}, someTracks);
          },
          After::Kept, After::Kept, After::Kept, After::Kept, After::Kept},
         {"blend",
          [&]() -> Effect& {
-             BlendEffect& blend = makeEffect<BlendEffect>("BlendEffect", {{"opacity", "0.5"}, {"shader", "blend"}});
+             BlendEffect& blend =
+                 makeEffect<BlendEffect>("pass", "BlendEffect", {{"opacity", "0.5"}, {"shader", "blend"}});
              ParameterGroup arguments;
              arguments.set("p2", "offscreen");
              arguments.set("p3", "offscreen2");
@@ -578,43 +595,45 @@ TEST_F(PassState, EachPassLeavesTheStateItsClassPromises) {
         {"distort",
          [&]() -> Effect& {
              return makeEffect<DistortEffect>(
-                 "DistortEffect", {{"distort", "distort"}, {"hstripes", "picture"}, {"noise", "picture"}}, someTracks);
+                 "pass", "DistortEffect", {{"distort", "distort"}, {"hstripes", "picture"}, {"noise", "picture"}},
+                 someTracks);
          },
          After::On, After::Kept, After::Kept, After::Kept, After::Kept},
         {"laplacian",
          [&]() -> Effect& {
-             return makeEffect<LaplacianEffect>("LaplacianEffect",
+             return makeEffect<LaplacianEffect>("pass", "LaplacianEffect",
                                                 {{"source_buffer", "offscreen"}, {"tmp_buffer", "scratch"}});
          },
          After::Kept, After::On, After::Kept, After::Kept, After::Kept},
         {"lens",
          [&]() -> Effect& {
-             return makeEffect<LensEffect>("LensEffect", {{"source_buffer", "offscreen"}}, someTracks);
+             return makeEffect<LensEffect>("pass", "LensEffect", {{"source_buffer", "offscreen"}}, someTracks);
          },
          After::Kept, After::On, After::Kept, After::Kept, After::Kept},
         {"pixelate",
          [&]() -> Effect& {
-             return makeEffect<PixelateEffect>("PixelateEffect", {{"pixelate", "pixelate"}, {"source", "offscreen"}},
-                                               someTracks);
+             return makeEffect<PixelateEffect>("pass", "PixelateEffect",
+                                               {{"pixelate", "pixelate"}, {"source", "offscreen"}}, someTracks);
          },
          After::Kept, After::On, After::Kept, After::Kept, After::Kept},
         {"overlay blended",
          [&]() -> Effect& {
-             return makeEffect<OverlayEffect>("OverlayEffect", {{"shader", "overlay"}, {"texture", "picture"}},
+             return makeEffect<OverlayEffect>("pass", "OverlayEffect", {{"shader", "overlay"}, {"texture", "picture"}},
                                               someTracks);
          },
          After::On, After::Kept, After::Off, After::Off, After::Kept},
         {"overlay opaque",
          [&]() -> Effect& {
              return makeEffect<OverlayEffect>(
-                 "OverlayEffect", {{"shader", "overlay"}, {"texture", "picture"}, {"alphablend", "false"}}, someTracks);
+                 "pass", "OverlayEffect", {{"shader", "overlay"}, {"texture", "picture"}, {"alphablend", "false"}},
+                 someTracks);
          },
          After::On, After::Kept, After::Kept, After::Kept, After::Kept},
-        {"fade", [&]() -> Effect& { return makeEffect<FadeEffect>("FadeEffect", {}, someTracks); }, After::On,
+        {"fade", [&]() -> Effect& { return makeEffect<FadeEffect>("pass", "FadeEffect", {}, someTracks); }, After::On,
          After::Kept, After::Off, After::Kept, After::Off},
         {"camera lens",
          [&]() -> Effect& {
-             return makeEffect<CameraLensEffect>("CameraLensEffect", {}, constant({{"track_fov", 60.0f}}));
+             return makeEffect<CameraLensEffect>("pass", "CameraLensEffect", {}, constant({{"track_fov", 60.0f}}));
          },
          After::Kept, After::Kept, After::Kept, After::Kept, After::Kept},
     };

@@ -2,13 +2,11 @@
 // pixel, on the screen or in a target, while everything an effect reads back
 // for its state still answers, and the effects' own state changes leave the
 // switch on.
-#include "GLTestContext.h"
+#include "ScreenHarness.h"
 #include "../support/CaptureLog.h"
 
 #include "core/Effect.h"
 #include "core/RasterDiscard.h"
-#include "core/ScreenSettings.h"
-#include "core/VKNDemosys.h"
 #include "particles/ParticleBuffer.h"
 #include "render/MeshBuffer.h"
 #include "resources/FrameBufferObject.h"
@@ -53,24 +51,17 @@ std::vector<RGBA> texels(const Texture& texture) {
     return pixels;
 }
 
-class RasterDiscardGL : public GLTest {
+class RasterDiscardGL : public ScreenHarness {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        ScreenHarness::SetUp();
         ASSERT_TRUE(RasterDiscard::available()) << "the test context has no rasterizer discard";
-        screen.resize(GLTestContext::width, GLTestContext::height);
-        VKNDemosys::screen = &screen;
-        glDisable(GL_TEXTURE_2D);
         fillViewport(0, 0, 1);
     }
     void TearDown() override {
         RasterDiscard::end();
-        EXPECT_EQ(FrameBufferObject::stackDepth(), 0);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        VKNDemosys::screen = nullptr;
+        ScreenHarness::TearDown();
     }
-
-    ScreenSettings screen;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "script/ParameterGroup.h"
 
 #include "../support/CaptureLog.h"
+#include "../support/PoolGuard.h"
 #include "../support/ScratchDirectory.h"
 #include "GLTestContext.h"
 
@@ -47,7 +48,6 @@ protected:
     }
     void TearDown() override {
         VKNDemosys::parameters.reset();
-        VKNDemosys::shaderPool = nullptr;
         GLTest::TearDown();
     }
 
@@ -67,6 +67,7 @@ protected:
 
     ScratchDirectory scratch;
     DataShaderPool pool;
+    PoolGuard poolGuard;  // after the pool
     ShaderBuilder builder;
     ResourceLoader loader{"unused"};
 };

@@ -2,14 +2,9 @@
 // viewer looks, pictures upright from inside, and the state it leaves.
 #include "sky/SkyboxEffect.h"
 
-#include "GLTestContext.h"
-#include "ProductionPrograms.h"
+#include "EffectHarness.h"
 
 #include "core/GLError.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataShaderPool.h"
-#include "resources/DataTexturePool.h"
-#include "script/ParameterGroup.h"
 
 #include "../support/CaptureLog.h"
 
@@ -19,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-const RGBA black{0, 0, 0, 255};
 
 struct Face {
     const char* parameter;
@@ -34,46 +27,22 @@ const Face faces[] = {{"texture_north", {200, 0, 0, 255}},   {"texture_south", {
 
 RGBA half(const RGBA& c) { return {static_cast<uint8_t>(c[0] / 2), static_cast<uint8_t>(c[1] / 2), static_cast<uint8_t>(c[2] / 2), 255}; }
 
-bool near(const RGBA& a, const RGBA& b) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(a[i] - b[i]) > 2) return false;
-    return true;
-}
-
-class SkyboxDraw : public GLTest {
+class SkyboxDraw : public EffectHarness {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        VKNDemosys::texturePool = &textures;
-        VKNDemosys::shaderPool = &shaders;
-        for (const Face& face : faces) {
-            const std::vector<RGBA> texels = {face.colour, half(face.colour)};
-            auto texture = std::make_unique<Texture>(2, 1, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, texels.data());
-            texture->setFilter(GL_NEAREST);
-            textures.add(face.parameter, std::move(texture));
-        }
+        EffectHarness::SetUp();
+        for (const Face& face : faces) addTexture(face.parameter, 2, 1, {face.colour, half(face.colour)});
         glMatrixMode(GL_PROJECTION);
         gluPerspective(90.0, 1.0, 0.1, 100.0);
         glMatrixMode(GL_MODELVIEW);
     }
-    void TearDown() override {
-        VKNDemosys::texturePool = nullptr;
-        VKNDemosys::shaderPool = nullptr;
-    }
 
     // Every face parameter names the texture of the same name.
-    SkyboxEffect& makeSky(const std::map<std::string, std::string>& settings = {}) {
-        parameters = std::make_unique<ParameterGroup>("sky");
-        parameters->set("class", "SkyboxEffect");
-        for (const Face& face : faces) parameters->set(face.parameter, face.parameter);
-        parameters->set("scale", "10.0");
-        for (const char* axis : {"xpos", "ypos", "zpos"}) parameters->set(axis, "0.0");
-        parameters->set("shader", "none");
-        for (const auto& [key, value] : settings) parameters->set(key, value);
-        sky = std::make_unique<SkyboxEffect>();
-        sky->setParameterGroup(parameters.get());
-        sky->init();
-        return *sky;
+    SkyboxEffect& makeSky(const Settings& changes = {}) {
+        Settings settings{{"scale", "10.0"}, {"xpos", "0.0"}, {"ypos", "0.0"}, {"zpos", "0.0"}, {"shader", "none"}};
+        for (const Face& face : faces) settings[face.parameter] = face.parameter;
+        for (const auto& [key, value] : changes) settings[key] = value;
+        return makeEffect<SkyboxEffect>("sky", "SkyboxEffect", settings);
     }
 
     // Draws with the view turned by angle degrees about the axis.
@@ -85,10 +54,6 @@ protected:
         glLoadIdentity();
     }
 
-    DataTexturePool textures;
-    DataShaderPool shaders;
-    std::unique_ptr<ParameterGroup> parameters;
-    std::unique_ptr<SkyboxEffect> sky;
 };
 
 struct View {
@@ -104,7 +69,7 @@ const View views[] = {{"north", 0, 0, 1, 0},   {"south", 180, 0, 1, 1}, {"east",
 TEST_F(SkyboxDraw, ShowsTheFaceInEachDirectionWithItsPictureUprightFromInside) {
     for (const char* shader : {"none", "texture"}) {
         SCOPED_TRACE(shader);
-        if (std::string(shader) == "texture") shaders.add("texture", buildProductionProgram("texture"));
+        if (std::string(shader) == "texture") addProductionShader("texture", {"texture"});
         SkyboxEffect& effect = makeSky({{"shader", shader}});
         for (const View& view : views) {
             SCOPED_TRACE(view.name);
@@ -133,7 +98,7 @@ TEST_F(SkyboxDraw, DrawsNothingAtAnyTimeButZero) {
 }
 
 TEST_F(SkyboxDraw, LeavesDepthOnCullingOnNoColourMaterialNoProgramAndNoTexture) {
-    shaders.add("texture", buildProductionProgram("texture"));
+    addProductionShader("texture", {"texture"});
     for (const char* shader : {"none", "texture"}) {
         SCOPED_TRACE(shader);
         SkyboxEffect& effect = makeSky({{"shader", shader}});

@@ -1,15 +1,9 @@
 #include "text/TextwriterEffect.h"
 
+#include "EffectHarness.h"
 #include "GLStateSnapshot.h"
-#include "GLTestContext.h"
 #include "core/GLError.h"
-#include "core/ScreenSettings.h"
-#include "core/VKNDemosys.h"
-#include "resources/DataTexturePool.h"
 #include "resources/FrameBufferObject.h"
-#include "resources/Texture.h"
-#include "script/ParameterGroup.h"
-#include "time/TrackSet.h"
 
 #include "../support/CaptureLog.h"
 
@@ -20,10 +14,6 @@
 
 namespace {
 
-const RGBA black{0, 0, 0, 255};
-const RGBA green{0, 255, 0, 255};
-const RGBA red{255, 0, 0, 255};
-
 // The writer's box over the whole 256-pixel window: 32 cells of 8 pixels
 // across, 13 rows of 2/13 downwards from y = 0.9. Glyphs are green.
 const std::map<std::string, std::string> wholeWindow = {
@@ -33,15 +23,12 @@ const std::map<std::string, std::string> wholeWindow = {
 // Pixel rows through the middle of the first two text rows.
 constexpr int textRowPixels[] = {234, 214};
 
-class TextwriterDraw : public GLTest {
+class TextwriterDraw : public EffectHarness {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        VKNDemosys::texturePool = &textures;
+        EffectHarness::SetUp();
         addFont();
     }
-
-    void TearDown() override { VKNDemosys::texturePool = nullptr; }
 
     // An atlas in the real one's layout whose glyph slots are opaque white
     // in the glyph rows (the top 40 of 64), so each glyph draws as a block.
@@ -52,32 +39,18 @@ protected:
                 for (int x = 0; x < TextBox::glyphWidth(g); ++x) texels[y * 2048 + TextBox::glyphOffset(g) + x][3] = 255;
             }
         }
-        auto font = std::make_unique<Texture>(2048, 64, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, texels.data());
-        font->setFilter(GL_NEAREST);
-        textures.add("font", std::move(font));
+        addTexture("font", 2048, 64, texels);
     }
 
     // Makes the effect the way the demo system does, with constant tracks.
     TextwriterEffect& makeWriter(const std::string& text, float start, float random = 0.0f,
                                  const std::string& font = "font") {
-        parameters = std::make_unique<ParameterGroup>("writer");
-        parameters->set("class", "TextwriterEffect");
-        for (const auto& [key, value] : wholeWindow) parameters->set(key, value);
-        for (const auto& [key, value] : boxSize) parameters->set(key, value);
-        parameters->set("font", font);
-        parameters->set("text", text);
-        trackSet = std::make_unique<TrackSet>("writer");
-        for (const auto& [name, value] : {std::pair<const char*, float>{"start", start}, {"random", random}}) {
-            auto track = std::make_unique<TrackInterpolate>(name);
-            track->addKeyframe({0, value, Hold});
-            trackSet->addTrack(std::move(track));
-        }
-        writer = std::make_unique<TextwriterEffect>();
-        writer->setParameterGroup(parameters.get());
-        writer->declareTracks();
-        writer->setTrackSet(trackSet.get());
-        writer->init();
-        return *writer;
+        Settings settings = wholeWindow;
+        for (const auto& [key, value] : boxSize) settings[key] = value;
+        settings["font"] = font;
+        settings["text"] = text;
+        return makeEffect<TextwriterEffect>("writer", "TextwriterEffect", settings,
+                                            constant({{"start", start}, {"random", random}}));
     }
 
     // One character per cell of a text row: 'g' glyph, 'c' cursor, '.' nothing.
@@ -90,12 +63,8 @@ protected:
         return cells;
     }
 
-    DataTexturePool textures;
     // Settings that replace the whole window's.
-    std::map<std::string, std::string> boxSize;
-    std::unique_ptr<ParameterGroup> parameters;
-    std::unique_ptr<TrackSet> trackSet;
-    std::unique_ptr<TextwriterEffect> writer;
+    Settings boxSize;
 };
 
 std::string cells(int glyphs, bool cursor) {
@@ -205,10 +174,7 @@ TEST_F(TextwriterDraw, AMissingFontIsReportedAtInitAndNothingIsDrawn) {
 // A box whose 13 rows hold glyphs under a pixel high on the screen, or that
 // has no width, shows no text: said once, at init, naming the parameter.
 TEST_F(TextwriterDraw, ABoxTooSmallForItsTextIsReportedAtInit) {
-    ScreenSettings screen;
-    screen.width = 1280;
-    screen.height = 720;
-    VKNDemosys::screen = &screen;
+    screen.resize(1280, 720);
     const struct {
         const char* x;
         const char* y;
@@ -228,7 +194,6 @@ TEST_F(TextwriterDraw, ABoxTooSmallForItsTextIsReportedAtInit) {
         makeWriter("hello", 1.0f);
         EXPECT_EQ(captured.take(), c.report) << c.x << " x " << c.y;
     }
-    VKNDemosys::screen = nullptr;
 }
 
 }  // namespace

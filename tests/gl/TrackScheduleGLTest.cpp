@@ -1,9 +1,7 @@
 // The scheduler draws an instance inside the framebuffer object its start
 // keyframe names, and every other instance to the screen.
-#include "GLTestContext.h"
+#include "ScreenHarness.h"
 #include "core/Effect.h"
-#include "core/ScreenSettings.h"
-#include "core/VKNDemosys.h"
 #include "resources/FrameBufferObject.h"
 #include "resources/Texture.h"
 #include "time/TrackContainer.h"
@@ -54,23 +52,7 @@ std::unique_ptr<TrackSet> drawnFrom(const std::string& name, int32_t priority, E
     return set;
 }
 
-class TrackScheduleGL : public GLTest {
-protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        screen.resize(GLTestContext::width, GLTestContext::height);
-        VKNDemosys::screen = &screen;
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
-    }
-    void TearDown() override {
-        EXPECT_EQ(FrameBufferObject::stackDepth(), 0);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        VKNDemosys::screen = nullptr;
-    }
-
-    ScreenSettings screen;
-};
+class TrackScheduleGL : public ScreenHarness {};
 
 }  // namespace
 

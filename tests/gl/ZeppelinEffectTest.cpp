@@ -6,8 +6,6 @@
 #include "sky/ZeppelinEffect.h"
 
 #include "EffectHarness.h"
-#include "core/DataEffectPool.h"
-#include "core/VKNDemosys.h"
 #include "render/ShaderCache.h"
 #include "render/ShaderColor.h"
 #include "resources/FrameBufferObject.h"
@@ -76,16 +74,14 @@ protected:
         cache.add("hover_screen_anim", screen);
         ShaderCache::setCurrent(&cache);
         addTexture("box_west", 1, 1, {RGBA{255, 255, 255, 255}});
-        sky = new SkyProbe();
-        effectPool.add("skybox", sky);
-        VKNDemosys::effectPool = &effectPool;
         target = addFBO("target", 64, 64, true);
     }
     void TearDown() override {
         ShaderCache::setCurrent(nullptr);
-        VKNDemosys::effectPool = nullptr;
         EffectHarness::TearDown();
     }
+
+    void addSky() { sky = &addPoolEffect<SkyProbe>("skybox"); }
 
     Scene* addArena(bool withBalloon) {
         Scene* arena = addObject("arena", arenaData(withBalloon));
@@ -100,11 +96,11 @@ protected:
     RobotTransShader* screen = nullptr;
     ShaderCache cache;
     SkyProbe* sky = nullptr;
-    DataEffectPool effectPool;
     FrameBufferObject* target = nullptr;
 };
 
 TEST_F(ZeppelinDraw, TracksPlaceTheViewTurnTheSkyAndScrollTheScreen) {
+    addSky();
     addArena(true);
     ZeppelinEffect& zeppelin = makeZeppelin({{"pos_x", {{0, 1.0f}}}, {"pos_y", {{0, 2.0f}}}, {"pos_z", {{0, -3.0f}}},
                                              {"rot_x", {{0, 10.0f}}}, {"rot_y", {{0, 20.0f}}}, {"rot_z", {{0, 30.0f}}},
@@ -135,6 +131,7 @@ TEST_F(ZeppelinDraw, TracksPlaceTheViewTurnTheSkyAndScrollTheScreen) {
 }
 
 TEST_F(ZeppelinDraw, TheHiddenBalloonIsDrawnInTheView) {
+    addSky();
     addArena(true);
     ZeppelinEffect& zeppelin = makeZeppelin({});
     target->bind();
@@ -152,8 +149,6 @@ TEST_F(ZeppelinDraw, TheHiddenBalloonIsDrawnInTheView) {
 
 TEST_F(ZeppelinDraw, MissingPartsAreReportedAndOnlyTheirStepsSkipped) {
     addArena(false);
-    DataEffectPool noEffects;
-    VKNDemosys::effectPool = &noEffects;
     ShaderCache::setCurrent(nullptr);
     CaptureLog captured;
     ZeppelinEffect& zeppelin = makeZeppelin({{"pos_z", {{0, -3.0f}}}});

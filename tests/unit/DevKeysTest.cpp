@@ -10,26 +10,35 @@
 
 namespace {
 
+// Seeks move by beats and bars (four beats) of whatever size the grid has.
 TEST(DevKeys, KeysAndTheirSteps) {
     const struct {
+        const char* name;
         int key;
         DevAction action;
-        int32_t rows;
+        int32_t beats;
     } cases[] = {
-        {SDLK_SPACE, DevAction::TogglePause, 0}, {SDLK_LEFT, DevAction::Seek, -10},
-        {SDLK_RIGHT, DevAction::Seek, 10},       {SDLK_PAGEUP, DevAction::Seek, -40},
-        {SDLK_PAGEDOWN, DevAction::Seek, 40},    {SDLK_HOME, DevAction::Restart, 0},
-        {SDLK_r, DevAction::ReloadShaders, 0},   {SDLK_e, DevAction::ResetEffects, 0},
-        {SDLK_v, DevAction::Report, 0},          {SDLK_p, DevAction::WritePackingScript, 0},
-        {SDLK_s, DevAction::SaveTimeline, 0},    {SDLK_a, DevAction::None, 0},
-        {SDLK_ESCAPE, DevAction::None, 0},
+        {"space pauses", SDLK_SPACE, DevAction::TogglePause, 0},
+        {"left: a beat back", SDLK_LEFT, DevAction::Seek, -1},
+        {"right: a beat on", SDLK_RIGHT, DevAction::Seek, 1},
+        {"page up: a bar back", SDLK_PAGEUP, DevAction::Seek, -4},
+        {"page down: a bar on", SDLK_PAGEDOWN, DevAction::Seek, 4},
+        {"home restarts", SDLK_HOME, DevAction::Restart, 0},
+        {"r reloads the shaders", SDLK_r, DevAction::ReloadShaders, 0},
+        {"e resets the effects", SDLK_e, DevAction::ResetEffects, 0},
+        {"v reports", SDLK_v, DevAction::Report, 0},
+        {"p writes the packing script", SDLK_p, DevAction::WritePackingScript, 0},
+        {"s saves the timeline", SDLK_s, DevAction::SaveTimeline, 0},
+        {"a does nothing", SDLK_a, DevAction::None, 0},
+        {"escape is not a dev key", SDLK_ESCAPE, DevAction::None, 0},
     };
-    for (const auto& c : cases) {
-        const DevCommand command = dev_keys::command(c.key, 10);
-        EXPECT_EQ(command.action, c.action) << c.key;
-        EXPECT_EQ(command.rows, c.rows) << c.key;
+    for (const int32_t beatRows : {10, 6}) {
+        for (const auto& c : cases) {
+            const DevCommand command = dev_keys::command(c.key, beatRows);
+            EXPECT_EQ(command.action, c.action) << c.name;
+            EXPECT_EQ(command.rows, c.beats * beatRows) << c.name << ", beats of " << beatRows << " rows";
+        }
     }
-    EXPECT_EQ(dev_keys::command(SDLK_PAGEDOWN, 6).rows, 24) << "a bar is four beats of any size";
 }
 
 // The log line and the usage text's key list name the keys of the table.
@@ -67,30 +76,29 @@ TEST(DevKeys, TheReadmeListsEveryKey) {
 
 TEST(DevKeys, SeekTargets) {
     const struct {
+        const char* name;
         uint32_t time;
         int32_t rows;
         int rate;
         uint32_t end;
         uint32_t expected;
     } cases[] = {
-        {0, 10, 20, 64000, 500},           // one beat of the production's grid
-        {1234, 10, 20, 64000, 1700},       // row 24 -> row 34
-        {1234, -10, 20, 64000, 700},       // row 24 -> row 14
-        {1234, 0, 20, 64000, 1200},        // the start of the current row
-        {300, -10, 20, 64000, 0},          // clamped at 0
-        {0, -40, 20, 64000, 0},            //
-        {63900, 10, 20, 64000, 64000},     // clamped at the end
-        {64000, 40, 20, 64000, 64000},     //
-        {1000, 10, 30, 64000, 1334},       // row 30 -> row 40 at 30 rows per second (1333 is row 39)
-        {1000, 10, 1000, 64000, 1010},     // a row is a millisecond
-        {4294967295u, 10, 1000, 4294967295u, 4294967295u},  // no wrap near the clock's end
-        {4294967295u, -1, 1000, 4294967295u, 4294967294u},
-        {5000, -2147483647, 20, 64000, 0},  // an absurd step still lands inside
-        {5000, 2147483647, 20, 64000, 64000},
+        {"one beat of the production's grid", 0, 10, 20, 64000, 500},
+        {"row 24 -> row 34", 1234, 10, 20, 64000, 1700},
+        {"row 24 -> row 14", 1234, -10, 20, 64000, 700},
+        {"the start of the current row", 1234, 0, 20, 64000, 1200},
+        {"clamped at 0", 300, -10, 20, 64000, 0},
+        {"clamped at 0 from the start", 0, -40, 20, 64000, 0},
+        {"clamped at the end", 63900, 10, 20, 64000, 64000},
+        {"clamped at the end from the end", 64000, 40, 20, 64000, 64000},
+        {"row 30 -> row 40 at 30 rows per second (1333 is row 39)", 1000, 10, 30, 64000, 1334},
+        {"a row is a millisecond", 1000, 10, 1000, 64000, 1010},
+        {"no wrap near the clock's end", 4294967295u, 10, 1000, 4294967295u, 4294967295u},
+        {"one back from the clock's end", 4294967295u, -1, 1000, 4294967295u, 4294967294u},
+        {"an absurd step back still lands inside", 5000, -2147483647, 20, 64000, 0},
+        {"an absurd step on still lands inside", 5000, 2147483647, 20, 64000, 64000},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(dev_keys::seekTarget(c.time, c.rows, c.rate, c.end), c.expected)
-            << c.time << " " << c.rows << " " << c.rate;
+    for (const auto& c : cases) EXPECT_EQ(dev_keys::seekTarget(c.time, c.rows, c.rate, c.end), c.expected) << c.name;
 }
 
 // At rates that do not divide 1000 a row's start is a fraction of a

@@ -2,6 +2,7 @@
 // resource report, the effect reset and the packing script with its quoting.
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
+#include "../support/PoolGuard.h"
 #include "core/DataEffectPool.h"
 #include "core/ProgressBar.h"
 #include "core/ResourceLoader.h"
@@ -60,7 +61,6 @@ protected:
         VKNDemosys::parameters.reset();
         VKNDemosys::effects.reset();
         VKNDemosys::data.reset();
-        VKNDemosys::texturePool = nullptr;
         VKNDemosys::progressBar.reset();
     }
 
@@ -99,6 +99,7 @@ protected:
 
     ResourceLoader loader{"resources/scripts/demoscript.txt"};
     DataTexturePool textures;
+    PoolGuard poolGuard;  // after the pool
     ScratchDirectory scratch;
 };
 

@@ -1,5 +1,6 @@
 #include "forge/font/FontAtlas.h"
 #include "forge/font/FontAtlasLayout.h"
+#include "text/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -7,27 +8,18 @@
 
 namespace {
 
-// The text writer's glyph widths, written out the way it reads them.
-int expectedWidth(char c) {
-    switch (c) {
-    case 'i': case '!': case '-': return 17;
-    case 'j': case '1': case ' ': return 28;
-    case 'm': case 'w': return 52;
-    case '.': case ',': case ':': return 6;
-    case '+': return 18;
-    default: return 40;
-    }
-}
-
+// The slots are the ones the text writer reads: each character's glyph at
+// the writer's width, side by side with a free column between.
 TEST(FontAtlasLayout, HoldsTheWritersGlyphsInItsOrderAndWidths) {
-    ASSERT_EQ(FontAtlasLayout::glyphCount(), 44);
+    ASSERT_EQ(FontAtlasLayout::glyphCount(), TextBox::glyphCount);
     EXPECT_EQ(FontAtlasLayout::characters(), "abcdefghijklmnopqrstuvwxyz0123456789.,!?+-: ");
     int column = 0;
     for (int g = 0; g < FontAtlasLayout::glyphCount(); ++g) {
-        char c = FontAtlasLayout::characters()[g];
-        EXPECT_EQ(FontAtlasLayout::width(g), expectedWidth(c)) << "glyph " << g << " '" << c << "'";
+        const unsigned char c = FontAtlasLayout::characters()[g];
+        EXPECT_EQ(TextBox::glyphOf(c), g) << "'" << c << "'";
+        EXPECT_EQ(FontAtlasLayout::width(g), TextBox::glyphWidth(g)) << "glyph " << g << " '" << c << "'";
         EXPECT_EQ(FontAtlasLayout::offset(g), column) << "glyph " << g;
-        column += expectedWidth(c) + 1;
+        column += TextBox::glyphWidth(g) + 1;
     }
     // The digits start after 22 letters of 40, i 17, j 28, m and w 52, each with its gap.
     EXPECT_EQ(FontAtlasLayout::offset(26), 1055);
@@ -67,20 +59,21 @@ TEST_F(FontAtlasPainting, IsTwoThousandFortyEightPixelsWideWithWhiteGlyphs) {
     }
 }
 
+// Each glyph's slot as the text writer reads it from the atlas.
 TEST_F(FontAtlasPainting, KeepsEveryGlyphInsideItsSlotAndTheTopForty) {
     const int rows = FontAtlasLayout::glyphRows;
     EXPECT_EQ(inkIn(0, atlas.width(), rows, atlas.height() - rows), 0.0f) << "ink below the glyph rows";
-    for (int g = 0; g < FontAtlasLayout::glyphCount(); ++g) {
-        int left = FontAtlasLayout::offset(g);
-        int width = FontAtlasLayout::width(g);
-        bool space = FontAtlasLayout::characters()[g] == ' ';
+    for (int g = 0; g < TextBox::glyphCount; ++g) {
+        const int left = TextBox::glyphOffset(g);
+        const int width = TextBox::glyphWidth(g);
+        const bool space = g == TextBox::glyphOf(' ');
         EXPECT_EQ(inkIn(left, width, 0, rows) > 1.0f, !space) << "glyph " << g;
         // The column after each slot is the gap to the next glyph.
         if (left + width < atlas.width()) {
             EXPECT_EQ(inkIn(left + width, 1, 0, rows), 0.0f) << "after glyph " << g;
         }
     }
-    int end = FontAtlasLayout::offset(43) + FontAtlasLayout::width(43);
+    const int end = TextBox::glyphOffset(TextBox::glyphCount - 1) + TextBox::glyphWidth(TextBox::glyphCount - 1);
     EXPECT_EQ(inkIn(end, atlas.width() - end, 0, rows), 0.0f) << "ink after the last glyph";
 }
 
@@ -98,9 +91,9 @@ TEST(FontRasterizer, NamesAMissingOrBrokenFontFile) {
 // a dot inked in the middle four columns alone thins to under a pixel.
 TEST_F(FontAtlasPainting, InksEveryColumnOfTheNarrowSlots) {
     for (char c : std::string(".,:")) {
-        const int g = static_cast<int>(FontAtlasLayout::characters().find(c));
-        const int left = FontAtlasLayout::offset(g);
-        for (int x = 0; x < FontAtlasLayout::width(g); ++x) {
+        const int g = TextBox::glyphOf(static_cast<unsigned char>(c));
+        const int left = TextBox::glyphOffset(g);
+        for (int x = 0; x < TextBox::glyphWidth(g); ++x) {
             EXPECT_GT(inkIn(left + x, 1, 0, FontAtlasLayout::glyphRows), 1.0f) << "'" << c << "' column " << x;
         }
     }

@@ -1,6 +1,7 @@
 // The production's shader cache on small stand-ins for its three objects:
 // the instances it registers, and which instance each node ends up with.
 #include "../support/CaptureLog.h"
+#include "../support/PoolGuard.h"
 #include "arena/VolMeterShader.h"
 #include "crowd/CrowdShader.h"
 #include "crowd/ScaleVolumMeterShader.h"
@@ -39,12 +40,6 @@ protected:
         for (const char* name : programNames) shaders->add(name, std::make_unique<Shader>());
         textures->add("sprite", std::make_unique<Texture>("sprite.png", 0));
     }
-    void TearDown() override {
-        VKNDemosys::objectPool = nullptr;
-        VKNDemosys::texturePool = nullptr;
-        VKNDemosys::shaderPool = nullptr;
-    }
-
     void emptyPools() {
         objects = std::make_unique<DataObjectPool>();
         textures = std::make_unique<DataTexturePool>();
@@ -93,6 +88,7 @@ protected:
     std::unique_ptr<DataObjectPool> objects;
     std::unique_ptr<DataTexturePool> textures;
     std::unique_ptr<DataShaderPool> shaders;
+    PoolGuard poolGuard;  // after the pools
     Texture floorPaint{"floor.png", 0};
     Texture ledPaint{"led.png", 0};
     HalvaneShaderCache cache;

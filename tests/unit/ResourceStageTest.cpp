@@ -4,6 +4,7 @@
 // no shaders, framebuffers, objects or pictures.
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
+#include "../support/PoolGuard.h"
 #include "core/Log.h"
 #include "core/ResourceLoader.h"
 #include "core/VKNDemosys.h"
@@ -46,12 +47,6 @@ protected:
     void TearDown() override {
         VKNDemosys::setShaderCache(nullptr);
         VKNDemosys::parameters.reset();
-        VKNDemosys::objectPool = nullptr;
-        VKNDemosys::texturePool = nullptr;
-        VKNDemosys::animationPool = nullptr;
-        VKNDemosys::binaryPool = nullptr;
-        VKNDemosys::shaderPool = nullptr;
-        VKNDemosys::fboPool = nullptr;
     }
 
     void setValue(const std::string& block, const std::string& key, const std::string& value) {
@@ -66,6 +61,7 @@ protected:
     DataBinaryPool binaries;
     DataShaderPool shaders;
     DataFBOPool fbos;
+    PoolGuard poolGuard;  // after the pools
     ScratchDirectory scratch;
 };
 

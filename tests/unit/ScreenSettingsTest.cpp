@@ -44,14 +44,22 @@ TEST(ScreenSettings, ProjectionIsAPerspectiveOfTheFieldOfViewAndPlanes) {
 }
 
 TEST(ScreenSettings, DefaultsAreTheLaunchDefaults) {
-    ScreenSettings settings;
-    EXPECT_EQ(settings.width, 0);
-    EXPECT_EQ(settings.height, 0);
-    EXPECT_TRUE(settings.fullscreen);
-    EXPECT_FALSE(settings.fromLauncher);
-    EXPECT_TRUE(settings.vsync);
-    EXPECT_FALSE(settings.vsyncFixed);
-    EXPECT_EQ(settings.samples, 0);
-    EXPECT_FLOAT_EQ(settings.nearPlane, 1.0f);
-    EXPECT_FLOAT_EQ(settings.farPlane, 800.0f);
+    const ScreenSettings settings;
+    const auto field = [](auto value) { return static_cast<double>(value); };
+    const struct {
+        const char* name;
+        double value;
+        double expected;
+    } cases[] = {
+        {"width", field(settings.width), 0},
+        {"height", field(settings.height), 0},
+        {"fullscreen", field(settings.fullscreen), true},
+        {"fromLauncher", field(settings.fromLauncher), false},
+        {"vsync", field(settings.vsync), true},
+        {"vsyncFixed", field(settings.vsyncFixed), false},
+        {"samples", field(settings.samples), 0},
+        {"nearPlane", field(settings.nearPlane), 1.0},
+        {"farPlane", field(settings.farPlane), 800.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
 }

@@ -3,6 +3,7 @@
 #include "../support/CaptureLog.h"
 #include "../support/ScratchDirectory.h"
 #include "../support/SineSong.h"
+#include "../support/PoolGuard.h"
 #include "core/DataEffectPool.h"
 #include "core/ResourceLoader.h"
 #include "core/VKNDemosys.h"
@@ -50,8 +51,6 @@ protected:
         VKNDemosys::tracks.reset();
         VKNDemosys::timer.reset();
         VKNDemosys::parameters.reset();
-        VKNDemosys::effectPool = nullptr;
-        VKNDemosys::fboPool = nullptr;
     }
 
     void setValue(const std::string& block, const std::string& key, const std::string& value) {
@@ -77,6 +76,7 @@ protected:
     ResourceLoader loader{"unused"};
     DataEffectPool effects;
     DataFBOPool fbos;
+    PoolGuard poolGuard;  // after the pools
     std::vector<std::string> initialised;
     ScratchDirectory scratch;
 };

@@ -1,7 +1,9 @@
 // The stadium's volume meters: bar scales from a known spectrum, the fall-off,
 // and the bar group shown only while the effect draws.
 #include "../support/CaptureLog.h"
+#include "../support/EffectMaker.h"
 #include "../support/FixedSpectrumTimer.h"
+#include "../support/PoolGuard.h"
 #include "crowd/ScaleVolumMeterShader.h"
 #include "crowd/VolumMetersEffect.h"
 #include "ProductionObjects.h"
@@ -10,9 +12,6 @@
 #include "resources/DataObjectPool.h"
 #include "scene/Scene.h"
 #include "scene/SceneNode.h"
-#include "script/ParameterGroup.h"
-#include "time/TrackInterpolate.h"
-#include "time/TrackSet.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +47,7 @@ protected:
         VKNDemosys::timer = std::make_unique<FixedSpectrumTimer>();
         clock().spectrum.assign(64, 0.0f);
     }
-    void TearDown() override {
-        VKNDemosys::objectPool = nullptr;
-        VKNDemosys::timer.reset();
-    }
+    void TearDown() override { VKNDemosys::timer.reset(); }
 
     FixedSpectrumTimer& clock() { return static_cast<FixedSpectrumTimer&>(*VKNDemosys::timer); }
 
@@ -65,16 +61,8 @@ protected:
     }
 
     VolumMetersEffect& makeEffect(float volsize) {
-        parameters = std::make_unique<ParameterGroup>("meters");
-        parameters->set("class", "VolumMetersEffect");
-        trackSet = std::make_unique<TrackSet>("meters");
-        auto track = std::make_unique<TrackInterpolate>("volsize");
-        track->addKeyframe({0, volsize, Hold});
-        trackSet->addTrack(std::move(track));
         effect = std::make_unique<VolumMetersEffect>();
-        effect->setParameterGroup(parameters.get());
-        effect->declareTracks();
-        effect->setTrackSet(trackSet.get());
+        maker.attach(*effect, "meters", "VolumMetersEffect", {}, {{"volsize", {{0, volsize}}}});
         effect->init();
         return *effect;
     }
@@ -83,11 +71,11 @@ protected:
     bool visible(const std::string& node) { return objects.get("arena")->getNode(node)->isVisible(); }
 
     DataObjectPool objects;
+    PoolGuard poolGuard;  // after the pool
     ScratchDirectory scratch;
     std::vector<std::unique_ptr<ScaleVolumMeterShader>> meters;
-    std::unique_ptr<ParameterGroup> parameters;
-    std::unique_ptr<TrackSet> trackSet;
-    std::unique_ptr<VolumMetersEffect> effect;
+    EffectMaker maker;
+    std::unique_ptr<VolumMetersEffect> effect;  // after the maker, which holds its group and tracks
 };
 
 TEST_F(VolumMetersDraw, BarIFollowsBinThreeITimesVolsizeAgainstItsPeak) {
