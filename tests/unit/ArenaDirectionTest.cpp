@@ -127,7 +127,9 @@ TEST(ArenaEffect, PlumesStartOnTheSphereTheirSweepCovers) {
                 EXPECT_NEAR(p[1], std::sin(a) * std::sin(h), 1e-5);
                 EXPECT_NEAR(p[2], std::cos(h), 1e-5);
                 EXPECT_NEAR(p[0] * p[0] + p[1] * p[1] + p[2] * p[2], 1.0, 1e-5);
-                if (sweep < 4) EXPECT_GE(p[1], 0.0f);
+                if (sweep < 4) {
+                    EXPECT_GE(p[1], 0.0f);
+                }
                 EXPECT_FLOAT_EQ(plume.velocities()[3 * i], r[2] / 15.0f - 0.2f);
                 EXPECT_EQ(plume.velocities()[3 * i + 1], 0.0f);
                 EXPECT_FLOAT_EQ(plume.startTimes()[i], r[3] * 100.0f);

@@ -111,9 +111,10 @@ TEST(DevKeys, ASeekLandsOnTheRowItNames) {
                 if (named < 0) continue;
                 const uint32_t target = dev_keys::seekTarget(from, rows, rate, UINT32_MAX);
                 EXPECT_EQ(static_cast<int64_t>(target) * rate / 1000, named) << rate << " " << from << " " << rows;
-                if (target > 0)
+                if (target > 0) {
                     EXPECT_EQ(static_cast<int64_t>(target - 1) * rate / 1000, named - 1)
                         << "the first millisecond of the row " << rate << " " << from << " " << rows;
+                }
             }
         }
     }
