@@ -171,14 +171,7 @@ void ResourceLoader::deletePools() {
     std::unique_ptr<ParameterCollection> effects = std::move(VKNDemosys::effects);
     Log() << "delete VKNDemosys::data";
     VKNDemosys::data.reset();
-    VKNDemosys::objectPool = nullptr;
-    VKNDemosys::texturePool = nullptr;
-    VKNDemosys::animationPool = nullptr;
-    VKNDemosys::effectTemplatePool = nullptr;
-    VKNDemosys::effectPool = nullptr;
-    VKNDemosys::binaryPool = nullptr;
-    VKNDemosys::shaderPool = nullptr;
-    VKNDemosys::fboPool = nullptr;
+    VKNDemosys::forgetPools();
     if (VKNDemosys::glExtensions) {
         Log() << "delete VKNDemosys::glExtensions";
         VKNDemosys::glExtensions.reset();

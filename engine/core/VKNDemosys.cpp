@@ -48,6 +48,17 @@ DataBinaryPool* VKNDemosys::binaryPool = nullptr;
 DataShaderPool* VKNDemosys::shaderPool = nullptr;
 DataFBOPool* VKNDemosys::fboPool = nullptr;
 
+void VKNDemosys::forgetPools() {
+    objectPool = nullptr;
+    texturePool = nullptr;
+    animationPool = nullptr;
+    effectTemplatePool = nullptr;
+    effectPool = nullptr;
+    binaryPool = nullptr;
+    shaderPool = nullptr;
+    fboPool = nullptr;
+}
+
 VKNDemosys::VKNDemosys(int argc, char** argv) {
     if (argc > 1 && argv[1] && argv[1][0] != '\0') scriptFile = argv[1];
     resourceLoader = std::make_unique<ResourceLoader>(scriptDirectory + scriptFile);

@@ -110,6 +110,9 @@ public:
     static DataBinaryPool* binaryPool;
     static DataShaderPool* shaderPool;
     static DataFBOPool* fboPool;
+    // Sets every pool pointer above back to null (the pools themselves are
+    // owned elsewhere).
+    static void forgetPools();
 
 private:
     void takeOverMessage();

@@ -13,16 +13,7 @@
 class PoolGuard {
 public:
     PoolGuard() = default;
-    ~PoolGuard() {
-        VKNDemosys::objectPool = nullptr;
-        VKNDemosys::texturePool = nullptr;
-        VKNDemosys::animationPool = nullptr;
-        VKNDemosys::effectTemplatePool = nullptr;
-        VKNDemosys::effectPool = nullptr;
-        VKNDemosys::binaryPool = nullptr;
-        VKNDemosys::shaderPool = nullptr;
-        VKNDemosys::fboPool = nullptr;
-    }
+    ~PoolGuard() { VKNDemosys::forgetPools(); }
     PoolGuard(const PoolGuard&) = delete;
     PoolGuard& operator=(const PoolGuard&) = delete;
 };

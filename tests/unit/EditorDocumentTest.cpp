@@ -1,4 +1,5 @@
 // The timeline as the sync-tracker editor's document, and back.
+#include "../support/ParsedTimeline.h"
 #include "time/EditorDocument.h"
 #include "time/EditorKeys.h"
 #include "time/TimelineParser.h"
@@ -33,15 +34,8 @@ const std::string timelineText =
     "  track alpha\n"
     "    0 linear 1\n";
 
-std::unique_ptr<TrackContainer> parsed(const std::string& text) {
-    auto tracks = std::make_unique<TrackContainer>();
-    TimelineParser parser;
-    EXPECT_TRUE(parser.parse(text, *tracks)) << parser.getError();
-    return tracks;
-}
-
 TEST(EditorDocumentTest, TheExportHoldsEveryTrackAndKeyTheRowsAndABookmarkPerStart) {
-    const auto owned = parsed(timelineText);
+    const auto owned = parsedTimeline(timelineText);
     const TrackContainer& timeline = *owned;
     EditorDocument document;
     ASSERT_TRUE(document.write(timeline, 3201));
@@ -73,7 +67,7 @@ TEST(EditorDocumentTest, TheExportHoldsEveryTrackAndKeyTheRowsAndABookmarkPerSta
 // and layout; keys it got from the export and left alone keep the timeline's
 // keyframes, so importing such a save changes nothing.
 TEST(EditorDocumentTest, AnUntouchedSaveOfTheEditorImportsAsTheSameText) {
-    const auto owned = parsed(timelineText);
+    const auto owned = parsedTimeline(timelineText);
     const TrackContainer& timeline = *owned;
     const std::string saved =
         "<?xml version='1.0' encoding='UTF-8'?>\n<!-- a comment -->\n<sync rows=\"3201\">\n <tracks>\n"
@@ -103,7 +97,7 @@ TEST(EditorDocumentTest, AnUntouchedSaveOfTheEditorImportsAsTheSameText) {
 }
 
 TEST(EditorDocumentTest, EditedKeysTakeTheKindOfTheirType) {
-    const auto owned = parsed(timelineText);
+    const auto owned = parsedTimeline(timelineText);
     const TrackContainer& timeline = *owned;
     const struct {
         uint32_t row;
@@ -131,7 +125,7 @@ TEST(EditorDocumentTest, EditedKeysTakeTheKindOfTheirType) {
 }
 
 TEST(EditorDocumentTest, NamesAndMalformedDocumentsAreRefusedWithAMessage) {
-    const auto timeline = parsed("instance a:b priority 0\n");
+    const auto timeline = parsedTimeline("instance a:b priority 0\n");
     EditorDocument document;
     EXPECT_FALSE(document.write(*timeline, 10));
     EXPECT_EQ(document.getError(), "instance 'a:b' holds a ':', which the editor's track names cannot hold");
@@ -174,7 +168,7 @@ TEST(EditorDocumentTest, AKeyThatCannotBeTakenLeavesTheTimelinesKeyWithANote) {
     };
     for (const auto& c : cases) {
         const std::string row = std::to_string(c.row);
-        const auto timeline = parsed("instance a priority 0\n  track x\n    " + row + " hold 5\n");
+        const auto timeline = parsedTimeline("instance a priority 0\n  track x\n    " + row + " hold 5\n");
         EditorDocument document;
         TrackContainer values;
         ASSERT_TRUE(document.read("<sync rows=\"100\"><track name=\"a:x\"><key row=\"" + row + "\" value=\"" +
@@ -222,8 +216,8 @@ TEST(EditorDocumentTest, OnlyAWholeTextDocumentIsRead) {
 // A key the editor got from the export and left alone is the exported
 // keyframe, even when the timeline changed it on disk since.
 TEST(EditorDocumentTest, AKeyLeftAloneIsTheBasesKeyframe) {
-    const auto base = parsed("instance a priority 0\n  track x\n    1 easeout 0.123456789\n");
-    const auto timeline = parsed("instance a priority 0\n  track x\n    1 hold 0.123456789\n");
+    const auto base = parsedTimeline("instance a priority 0\n  track x\n    1 easeout 0.123456789\n");
+    const auto timeline = parsedTimeline("instance a priority 0\n  track x\n    1 hold 0.123456789\n");
     EditorDocument document;
     TrackContainer values;
     ASSERT_TRUE(document.read("<sync><track name=\"a:x\"><key row=\"1\" value=\"0.123457\" interpolation=\"1\"/>"

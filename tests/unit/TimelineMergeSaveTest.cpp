@@ -1,5 +1,6 @@
 // An editor's keys reach the timeline file through one read, merge and save:
 // what each outcome leaves on disk, and the saved text handed back parsed.
+#include "../support/ParsedTimeline.h"
 #include "../support/ScratchDirectory.h"
 #include "time/TimelineMergeSave.h"
 #include "time/TimelineParser.h"
@@ -17,18 +18,11 @@ using Result = TimelineMergeSave::Result;
 
 const std::string onDisk = "# by hand\ninstance glow priority 0\n  track radius\n    0 linear 1\n";
 
-std::unique_ptr<TrackContainer> parsed(const std::string& text) {
-    auto tracks = std::make_unique<TrackContainer>();
-    TimelineParser parser;
-    EXPECT_TRUE(parser.parse(text, *tracks)) << parser.getError();
-    return tracks;
-}
-
 TEST(TimelineMergeSaveTest, WritesTheMergedTextAndHandsBackItsTracks) {
     ScratchDirectory scratch;
     const auto path = scratch.write("timeline.txt", onDisk).string();
-    const auto base = parsed(onDisk);
-    const auto theirs = parsed("instance glow priority 0\n  track radius\n    0 linear 1\n    50 hold 3\n");
+    const auto base = parsedTimeline(onDisk);
+    const auto theirs = parsedTimeline("instance glow priority 0\n  track radius\n    0 linear 1\n    50 hold 3\n");
     TimelineMergeSave file;
     ASSERT_TRUE(file.read(path)) << file.getError();
     ASSERT_EQ(file.save(base.get(), *theirs), Result::Written) << file.getError();
@@ -57,8 +51,8 @@ TEST(TimelineMergeSaveTest, EveryOutcomeButAWriteLeavesTheFileAsItWas) {
         SCOPED_TRACE(c.name);
         ScratchDirectory scratch;
         const auto path = scratch.write("timeline.txt", c.file).string();
-        const auto base = parsed(onDisk);
-        const auto theirs = parsed(c.theirs);
+        const auto base = parsedTimeline(onDisk);
+        const auto theirs = parsedTimeline(c.theirs);
         TimelineMergeSave file;
         ASSERT_TRUE(file.read(path)) << file.getError();
         if (!c.changedTo.empty()) scratch.write("timeline.txt", c.changedTo);

@@ -3,6 +3,7 @@
 // and the editor's keys. Named cases, then a model over thousands of random
 // ones.
 #include "../support/MergeModel.h"
+#include "../support/ParsedTimeline.h"
 #include "time/TimelineMerge.h"
 #include "time/TimelineParser.h"
 #include "time/TrackContainer.h"
@@ -14,13 +15,6 @@
 #include <string>
 
 namespace {
-
-std::unique_ptr<TrackContainer> parsed(const std::string& text) {
-    auto tracks = std::make_unique<TrackContainer>();
-    TimelineParser parser;
-    EXPECT_TRUE(parser.parse(text, *tracks)) << parser.getError();
-    return tracks;
-}
 
 // Where an instance gains a track and its last track gains a key after its
 // last one, both go to the end of the block: the key must stay with its own
@@ -49,9 +43,9 @@ TEST(TimelineMergeTest, ANewKeyStaysUnderItsTrackWhenATrackIsAddedAfterIt) {
          "instance a priority -1\n  track x\n    1 linear 5\n"},
     };
     for (const auto& c : cases) {
-        const auto base = parsed(c.text);
+        const auto base = parsedTimeline(c.text);
         TimelineMerge merge;
-        ASSERT_TRUE(merge.merge(c.text, base.get(), *parsed(c.theirs))) << merge.getError();
+        ASSERT_TRUE(merge.merge(c.text, base.get(), *parsedTimeline(c.theirs))) << merge.getError();
         EXPECT_EQ(merge.getText(), c.merged) << c.label;
         EXPECT_TRUE(merge.getConflicts().empty()) << c.label;
     }
@@ -71,8 +65,8 @@ const std::string exported =
     "instance arena priority 0\n  track cam\n    0 linear 1\n    800 hold 4\n  track fov\n    0 linear 40\n";
 
 TEST(TimelineMergeTest, AHandEditTheEditorDidNotTouchIsKept) {
-    const auto base = parsed(exported);
-    const auto theirs = parsed("instance arena priority 0\n  track cam\n    0 linear 1\n    800 hold 4\n"
+    const auto base = parsedTimeline(exported);
+    const auto theirs = parsedTimeline("instance arena priority 0\n  track cam\n    0 linear 1\n    800 hold 4\n"
                                "  track fov\n    0 linear 45\n");
     TimelineMerge merge;
     ASSERT_TRUE(merge.merge(handWritten, base.get(), *theirs));
@@ -83,8 +77,8 @@ TEST(TimelineMergeTest, AHandEditTheEditorDidNotTouchIsKept) {
 }
 
 TEST(TimelineMergeTest, AKeyChangedOnBothSidesRefusesItsTrackInOneLineAndKeepsTheFile) {
-    const auto base = parsed(exported);
-    const auto theirs = parsed("instance arena priority 0\n  track cam\n    0 linear 2\n    800 hold 5\n"
+    const auto base = parsedTimeline(exported);
+    const auto theirs = parsedTimeline("instance arena priority 0\n  track cam\n    0 linear 2\n    800 hold 5\n"
                                "  track fov\n    0 linear 45\n");
     TimelineMerge merge;
     ASSERT_TRUE(merge.merge(handWritten, base.get(), *theirs));
@@ -98,7 +92,7 @@ TEST(TimelineMergeTest, AKeyChangedOnBothSidesRefusesItsTrackInOneLineAndKeepsTh
 }
 
 TEST(TimelineMergeTest, WithoutABaseOnlyTracksThatMatchTheFileAreTaken) {
-    const auto theirs = parsed("instance arena priority 0\n  track cam\n    0 linear 1\n    800 hold 4\n"
+    const auto theirs = parsedTimeline("instance arena priority 0\n  track cam\n    0 linear 1\n    800 hold 4\n"
                                "  track fov\n    0 linear 40\n");
     TimelineMerge merge;
     ASSERT_TRUE(merge.merge(handWritten, nullptr, *theirs));
@@ -114,7 +108,7 @@ TEST(TimelineMergeTest, AKeyTypedIntoATrackTheEditorShowedEmptyAddsToTheFilesKey
     std::string text = "instance arena priority 0\n  track cam.anim\n";
     for (int row = 0; row < 40; ++row) text += "    " + std::to_string(row * 10) + " linear 1\n";
     TrackContainer empty;
-    const auto theirs = parsed("instance arena priority 0\n  track cam.anim\n    5 hold 2\n");
+    const auto theirs = parsedTimeline("instance arena priority 0\n  track cam.anim\n    5 hold 2\n");
     TimelineMerge merge;
     ASSERT_TRUE(merge.merge(text, &empty, *theirs));
     EXPECT_EQ(merge.getOurs().getTrackSet("arena")->getTrack("cam.anim")->getKeyframes().size(), 40u);

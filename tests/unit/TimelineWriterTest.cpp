@@ -1,5 +1,6 @@
 // Saving keys into a hand-written timeline: only the lines of keyframes that
 // changed change; comments, spacing and order stay.
+#include "../support/ParsedTimeline.h"
 #include "time/TimelineParser.h"
 #include "time/TimelineWriter.h"
 #include "time/TrackContainer.h"
@@ -30,14 +31,6 @@ const std::string handWritten =
     "\n"
     "# end of the show\n";
 
-// The tracks of a text, as the demo would hold them.
-std::unique_ptr<TrackContainer> tracksOf(const std::string& text) {
-    auto tracks = std::make_unique<TrackContainer>();
-    TimelineParser parser;
-    EXPECT_TRUE(parser.parse(text, *tracks)) << parser.getError();
-    return tracks;
-}
-
 TrackInterpolate& track(TrackContainer& tracks, const char* instance, const char* name) {
     return *tracks.getTrackSet(instance)->getTrack(name);
 }
@@ -55,15 +48,15 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST(TimelineWriterTest, TheTextsOwnKeysGiveTheTextByteForByte) {
-    EXPECT_EQ(merged(*tracksOf(handWritten)), handWritten);
+    EXPECT_EQ(merged(*parsedTimeline(handWritten)), handWritten);
     const std::string noLastLineEnd = "instance a priority 0\n  track x\n    0 linear 1";
-    EXPECT_EQ(merged(*tracksOf(noLastLineEnd), noLastLineEnd), noLastLineEnd);
+    EXPECT_EQ(merged(*parsedTimeline(noLastLineEnd), noLastLineEnd), noLastLineEnd);
     const std::string windowsLines = "instance a priority 0\r\n  track x\r\n    0 linear 1 # one\r\n";
-    EXPECT_EQ(merged(*tracksOf(windowsLines), windowsLines), windowsLines);
+    EXPECT_EQ(merged(*parsedTimeline(windowsLines), windowsLines), windowsLines);
 }
 
 TEST(TimelineWriterTest, ANewKeyIsOneLineInRowOrderAndNoLineGoes) {
-    auto tracks = tracksOf(handWritten);
+    auto tracks = parsedTimeline(handWritten);
     track(*tracks, "arena", "cam").addKeyframe({15, 0.5f, Hold});
     track(*tracks, "arena", "cam").addKeyframe({99, 4.0f, Linear});
     track(*tracks, "intro", "size").addKeyframe({5, 2.0f, EaseOut});
@@ -74,7 +67,7 @@ TEST(TimelineWriterTest, ANewKeyIsOneLineInRowOrderAndNoLineGoes) {
 }
 
 TEST(TimelineWriterTest, AChangedKeyIsRewrittenInPlaceAndADeletedOneLosesItsLine) {
-    auto tracks = tracksOf(handWritten);
+    auto tracks = parsedTimeline(handWritten);
     track(*tracks, "intro", "alpha").addKeyframe({40, 0.75f, Linear});
     track(*tracks, "arena", "cam").removeKeyframe(10);
     std::string expected =
@@ -84,7 +77,7 @@ TEST(TimelineWriterTest, AChangedKeyIsRewrittenInPlaceAndADeletedOneLosesItsLine
 }
 
 TEST(TimelineWriterTest, NewTracksEndTheirInstancesBlockAndNewInstancesTheText) {
-    auto tracks = tracksOf(handWritten);
+    auto tracks = parsedTimeline(handWritten);
     auto glow = std::make_unique<TrackSet>("glow");
     glow->getStartStop().setPriority(5);
     glow->addTrack(std::make_unique<TrackInterpolate>("radius"));
@@ -112,7 +105,7 @@ TEST(TimelineWriterTest, NamesTheTimelineCannotHoldAreRefusedByName) {
         {"intro", "two words", "track 'two words' of instance 'intro' holds a blank, which the timeline cannot hold"},
     };
     for (const auto& c : cases) {
-        auto tracks = tracksOf(handWritten);
+        auto tracks = parsedTimeline(handWritten);
         if (!tracks->getTrackSet(c.instance)) tracks->addTrackSet(std::make_unique<TrackSet>(c.instance));
         tracks->getTrackSet(c.instance)->addTrack(std::make_unique<TrackInterpolate>(c.track));
         track(*tracks, c.instance, c.track).addKeyframe({0, 1.0f, Linear});
